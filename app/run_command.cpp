@@ -1,0 +1,262 @@
+#include "app/run_command.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/programs.h"
+#include "course_driver/course_driver.h"
+#include "framework/runtime/errors.h"
+#include "framework/runtime/machine.h"
+#include "framework/session.h"
+#include "hosts/headless/headless_host.h"
+#ifdef COURSE_HAVE_WINDOW
+#include "hosts/window/window_host.h"
+#endif
+
+namespace app {
+namespace fs = std::filesystem;
+
+int64_t ParseClock(const std::string& text) {
+  int h, m, s;
+  char tail;
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':' ||
+      std::sscanf(text.c_str(), "%2d:%2d:%2d%c", &h, &m, &s, &tail) != 3 || h > 23 || m > 59 || s > 59 ||
+      h < 0 || m < 0 || s < 0)
+    return -1;
+  return ((h * 60LL + m) * 60 + s) * 1'000'000;
+}
+
+namespace {
+
+// One event a line, to the --log file.
+class EventLog {
+ public:
+  explicit EventLog(const std::string& path) {
+    if (!path.empty()) out_.open(path, std::ios::trunc);
+  }
+  bool ok() const { return !out_.is_open() || out_.good(); }
+  void Write(const std::string& line) {
+    if (out_.is_open()) out_ << line << '\n' << std::flush;
+  }
+
+ private:
+  std::ofstream out_;
+};
+
+// Logs the session and, headless, writes a snapshot at every hand-off and at the end.
+class RunObserver : public course::SessionObserver {
+ public:
+  RunObserver(EventLog& log, headless::HeadlessHost* host, headless::SnapshotWriter* snapshots, rt::Machine& pc)
+      : log_(log), host_(host), snapshots_(snapshots), pc_(pc) {}
+
+  void OnStart(const std::string& program) override {
+    program_ = program;
+    if (host_) host_->SetProgram(program);
+    log_.Write("start " + program);
+  }
+  void OnHandOff(const std::string& from, const std::string& to) override {
+    log_.Write("handoff " + from + " -> " + to);
+    Snap(from);
+  }
+  void OnPrinted(size_t bytes) override { log_.Write("print " + std::to_string(bytes)); }
+  void OnError(const std::string& program, const std::string& message) override {
+    log_.Write("error " + program + " " + message);
+  }
+  void OnEnd(const std::string& reason) override { log_.Write("end " + reason); }
+  void Snap(const std::string& name) {
+    if (snapshots_) snapshots_->Write(pc_.screen(), program_, name);
+  }
+
+ private:
+  EventLog& log_;
+  headless::HeadlessHost* host_;
+  headless::SnapshotWriter* snapshots_;
+  rt::Machine& pc_;
+  std::string program_;
+};
+
+std::string ReadAll(std::istream& in) {
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", std::localtime(&now));
+  return text;
+}
+
+[[maybe_unused]] int64_t LocalClockUs() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* t = std::localtime(&now);
+  return ((t->tm_hour * 60LL + t->tm_min) * 60 + t->tm_sec) * 1'000'000;
+}
+
+bool DisplayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+std::unique_ptr<rt::PrinterSink> MakePrinterSink(const RunOptions& o, const fs::path& run_folder) {
+  if (!o.printer_command.empty()) {
+    std::vector<std::string> argv;
+    std::istringstream words(o.printer_command);
+    for (std::string w; words >> w;) argv.push_back(w);
+    return rt::CommandSink(argv);
+  }
+  return rt::FileSink(o.printer.empty() ? run_folder / "printer.prn" : fs::path(o.printer));
+}
+
+}  // namespace
+
+int RunCourse(const RunOptions& o) {
+  int64_t clock_us = o.clock.empty() ? -1 : ParseClock(o.clock);
+  if (!o.clock.empty() && clock_us < 0) {
+    std::cerr << "course run: --clock takes HH:MM:SS, not '" << o.clock << "'\n";
+    return 2;
+  }
+  course::Course course;
+  try {
+    course = course::LoadCourse(o.course, IsLessonProgram);
+  } catch (const course::CourseError& e) {
+    std::cerr << e.what() << '\n';
+    return 2;
+  }
+
+  std::string ui = o.ui;
+#ifdef COURSE_HAVE_WINDOW
+  if (ui == "auto") ui = DisplayAvailable() && o.keys.empty() ? "window" : "headless";
+#else
+  if (ui == "auto") ui = "headless";
+#endif
+  if (ui == "window" && !DisplayAvailable()) {
+    std::cerr << "course run: --ui window needs a display (DISPLAY or WAYLAND_DISPLAY is not set)\n";
+    return 2;
+  }
+#ifndef COURSE_HAVE_WINDOW
+  if (ui == "window") {
+    std::cerr << "course run: this build has no window host\n";
+    return 2;
+  }
+#endif
+  if (ui == "window" && !o.keys.empty()) {
+    std::cerr << "course run: --keys is for headless runs\n";
+    return 2;
+  }
+
+  // Headless keys: the script given, or the course's own walkthrough.
+  std::vector<headless::ScriptItem> script;
+  bool walkthrough = false;
+  if (ui == "headless") {
+    std::string text, name = o.keys;
+    if (o.keys == "-") {
+      text = ReadAll(std::cin);
+      name = "stdin";
+    } else if (!o.keys.empty()) {
+      std::ifstream in(o.keys, std::ios::binary);
+      if (!in) {
+        std::cerr << "course run: key script not found: " << o.keys << '\n';
+        return 2;
+      }
+      text = ReadAll(in);
+    } else if (std::ifstream in(course.folder / "walkthrough.keys", std::ios::binary); in) {
+      text = ReadAll(in);
+      name = (course.folder / "walkthrough.keys").string();
+      walkthrough = true;
+    }
+    try {
+      script = headless::ParseKeyScript(text, name);
+    } catch (const headless::KeyScriptError& e) {
+      std::cerr << e.what() << '\n';
+      return 2;
+    }
+  }
+
+  // The run folder holds the printer output and screenshots; snapshots go to --dump.
+  fs::path run_folder = o.dump;
+  if (run_folder.empty()) run_folder = fs::path("runs") / ("run-" + Timestamp());
+  std::error_code ec;
+  fs::create_directories(run_folder, ec);
+  if (ec) {
+    std::cerr << "course run: cannot create " << run_folder.string() << ": " << ec.message() << '\n';
+    return 2;
+  }
+  EventLog log(o.log);
+  if (!log.ok()) {
+    std::cerr << "course run: cannot write the log " << o.log << '\n';
+    return 2;
+  }
+
+  std::unique_ptr<rt::Host> host;
+  headless::HeadlessHost* headless_host = nullptr;
+  if (ui == "headless") {
+    auto h = std::make_unique<headless::HeadlessHost>(std::move(script), clock_us < 0 ? ParseClock("09:00:00") : clock_us);
+    headless_host = h.get();
+    host = std::move(h);
+  }
+#ifdef COURSE_HAVE_WINDOW
+  else {
+    window::WindowOptions wo;
+    wo.title = course.title;
+    wo.sound = !o.no_sound;
+    wo.square_pixels = o.square_pixels;
+    wo.fullscreen = o.fullscreen;
+    wo.screenshot_folder = run_folder;
+    wo.clock_start_us = clock_us < 0 ? LocalClockUs() : clock_us;
+    auto w = window::WindowHost::Open(wo);
+    if (!w) {
+      std::cerr << "course run: cannot open a window: " << window::WindowHost::LastError() << '\n';
+      return 2;
+    }
+    host = std::move(w);
+  }
+#endif
+
+  rt::Machine pc(*host, {o.step_us, 5000});
+  pc.printer().SetSink(MakePrinterSink(o, run_folder));
+  if (o.printer_fail == "offline") pc.printer().SetFailure(rt::PrinterFailure::Offline);
+  if (o.printer_fail == "paper") pc.printer().SetFailure(rt::PrinterFailure::OutOfPaper);
+  pc.on_event = [&log](const std::string& event) { log.Write(event); };
+
+  course::CourseState state;
+  std::unique_ptr<headless::SnapshotWriter> snapshots;
+  if (headless_host && (!o.dump.empty() || walkthrough)) {
+    snapshots = std::make_unique<headless::SnapshotWriter>(run_folder);
+    snapshots->extra = [&state](const fs::path& base) {
+      std::ofstream(base.string() + ".json", std::ios::binary) << course::StateToJson(state);
+    };
+    headless_host->SetSnapshots(snapshots.get());
+  }
+  course::Registry registry;
+  RegisterPrograms(registry, course);
+  RunObserver observer(log, headless_host, snapshots.get(), pc);
+  course::Session session(pc, state, registry, &observer);
+  const course::SessionResult result = session.Run(course::kDriverProgram);
+  observer.Snap("end");
+  try {
+    pc.printer().Close();
+  } catch (const rt::PrinterError& e) {
+    std::cerr << "course run: printer: " << e.what() << '\n';
+  }
+#ifdef COURSE_HAVE_WINDOW
+  if (!headless_host) static_cast<window::WindowHost&>(*host).Finish(pc, result.outcome == course::Outcome::Failed);
+#endif
+  if (walkthrough && snapshots)
+    std::cout << "course run: walked through " << course.script.string() << "; " << snapshots->count()
+              << " snapshots in " << run_folder.string() << '\n';
+  if (result.outcome == course::Outcome::Failed) {
+    std::cerr << result.program << ": " << result.message << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app

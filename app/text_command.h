@@ -1,0 +1,10 @@
+// `course text build SRC OUT` and `course text dump FILE [FIRST [LAST]]`.
+#pragma once
+#include <string>
+
+namespace app {
+
+int BuildText(const std::string& source, const std::string& out);
+int DumpText(const std::string& file, int first, int last);
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#include "course_driver/course_driver.h"
+
+#include "framework/runtime/cp437.h"
+#include "framework/runtime/machine.h"
+#include "framework/text_value.h"
+
+namespace course {
+
+std::optional<std::string> CourseDriver::Run() {
+  if (state.DriverPage == 0) {
+    PrepareCourse(course_, pc, state);
+    if (NeedsSignOn(state)) SignOn(pc, state, course_.title);
+  } else if (state.QuitRequested != 0 && course_.on_quit == OnQuit::End) {
+    ShowClosingScreen(true);
+    return std::nullopt;
+  }
+  const size_t page = static_cast<size_t>(state.DriverPage);
+  if (page >= course_.pages.size()) {
+    ShowClosingScreen(false);
+    return std::nullopt;
+  }
+  state.DriverPage = static_cast<float>(page + 1);
+  return StartPage(course_.pages[page]);
+}
+
+std::string CourseDriver::StartPage(const PageSpec& page) {
+  for (const auto& field : page.fields) field.apply(state);
+  state.NextProgram = kDriverProgram;  // every page comes back here
+  if (PageWillWait(page.program)) ShowContinuePrompt();
+  return page.program;
+}
+
+// Whether the page's program starts by waiting for a key: the page-advance wait of
+// the waiting programs, or the one-key rule of the process diagram.
+bool CourseDriver::PageWillWait(const std::string& program) const {
+  if (program == "learner_names") return false;
+  if (program == "process_diagram") return state.WaitKind != 0;
+  return (rt::ToInt16(state.WaitMode) & 15) != 0;
+}
+
+void CourseDriver::ShowContinuePrompt() {
+  if (state.PromptText.empty()) return;
+  rt::Screen& screen = pc.screen();
+  pc.MoveCursor(rt::ToInt16(Val(Mid(state.PromptPos, 1, 2))), rt::ToInt16(Val(Mid(state.PromptPos, 3, 2))));
+  if (screen.mode() == 0) {
+    const int fg = screen.foreground(), bg = screen.text_background();
+    pc.SetColours(rt::ToInt16(state.PromptForeground), rt::ToInt16(state.PromptBackground));
+    pc.PrintText(state.PromptText);
+    pc.SetColours(fg, bg);
+  } else {
+    const auto cell = static_cast<uint32_t>(state.TextColourCell);
+    const uint8_t colour = pc.Peek(cell);
+    pc.SetGraphicsTextColour(cell, rt::ToInt16(state.PromptGraphicsColour));
+    pc.PrintText(state.PromptText);
+    pc.SetGraphicsTextColour(cell, colour);
+  }
+}
+
+void CourseDriver::ShowClosingScreen(bool quit) {
+  pc.SetScreenMode(0);
+  pc.SetWidth(80);
+  pc.SetColours(7, 0, 0);
+  pc.ClearScreen();
+  const std::string title = rt::cp437::FromUtf8(course_.title).value_or("");
+  pc.MoveCursor(10, std::max(1, 41 - static_cast<int>(title.size()) / 2), 0);
+  pc.SetColours(15, 0);
+  pc.PrintText(title);
+  const std::string line = quit ? "You have left the course." : "You have completed the course. Well done!";
+  pc.SetColours(7, 0);
+  pc.MoveCursor(12, 41 - static_cast<int>(line.size()) / 2);
+  pc.PrintText(line);
+  pc.MoveCursor(16, 29);
+  pc.PrintText("Press any key to close.");
+  pc.ReadKeys(1);
+}
+
+void RegisterCourseDriver(Registry& registry, const Course& course) {
+  registry.Add(kDriverProgram, [&course](Context c) { return std::make_unique<CourseDriver>(c, course); });
+}
+
+}  // namespace course

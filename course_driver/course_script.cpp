@@ -1,0 +1,281 @@
+#include "course_driver/course_script.h"
+
+#include <fstream>
+#include <sstream>
+#include <toml++/toml.h>
+
+#include "framework/runtime/cp437.h"
+#include "framework/runtime/errors.h"
+#include "framework/runtime/files.h"
+#include "framework/runtime/lowmem.h"
+#include "framework/runtime/machine.h"
+
+namespace course {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Where {
+  std::string file;
+  int line;
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw CourseError(file + ":" + std::to_string(line) + ": " + what);
+  }
+};
+
+int LineOf(const toml::node& node, int fallback) {
+  const auto& begin = node.source().begin;
+  return begin.line ? static_cast<int>(begin.line) : fallback;
+}
+
+Text ToText(const toml::node& node, const Where& at, const std::string& field) {
+  const auto* s = node.as_string();
+  if (!s) at.Fail("field " + field + ": expected a text in quotes");
+  size_t bad = 0;
+  auto bytes = rt::cp437::FromUtf8(s->get(), &bad);
+  if (!bytes) at.Fail("field " + field + ": character " + std::to_string(bad) + " is not in code page 437");
+  if (bytes->size() > 255) at.Fail("field " + field + ": a text holds at most 255 characters");
+  return *bytes;
+}
+
+float ToNumber(const toml::node& node, const Where& at, const std::string& field) {
+  if (auto i = node.as_integer()) return static_cast<float>(i->get());
+  if (auto f = node.as_floating_point()) return static_cast<float>(f->get());
+  if (auto b = node.as_boolean()) return b->get() ? -1.0f : 0.0f;  // the block's flag values
+  at.Fail("field " + field + ": expected a number");
+}
+
+// A value the script gives a field: a number, a text, or indexed elements.
+using IndexedNumbers = std::vector<std::pair<size_t, float>>;
+using IndexedTexts = std::vector<std::pair<size_t, Text>>;
+using FieldValue = std::variant<float, Text, IndexedNumbers, IndexedTexts>;
+
+// An indexed field as a table { 10 = 2 } or as an array from index 0.
+template <class Element, class Convert>
+std::vector<std::pair<size_t, Element>> Indexed(const toml::node& node, size_t size, const Where& at,
+                                                const std::string& field, Convert convert) {
+  std::vector<std::pair<size_t, Element>> values;
+  auto add = [&](long long index, const toml::node& value) {
+    if (index < 0 || index >= static_cast<long long>(size))
+      at.Fail("field " + field + ": index " + std::to_string(index) + " is out of range 0-" + std::to_string(size - 1));
+    values.emplace_back(static_cast<size_t>(index), convert(value, Where{at.file, LineOf(value, at.line)}, field));
+  };
+  if (auto table = node.as_table()) {
+    for (auto&& [key, value] : *table) {
+      const std::string k(key.str());
+      if (k.empty() || k.size() > 4 || k.find_first_not_of("0123456789") != std::string::npos)
+        Where{at.file, LineOf(value, at.line)}.Fail("field " + field + ": index '" + k + "' is not a whole number");
+      add(std::stoll(k), value);
+    }
+  } else if (auto array = node.as_array()) {
+    for (size_t i = 0; i < array->size(); ++i) add(static_cast<long long>(i), *array->get(i));
+  } else {
+    at.Fail("field " + field + ": expected a table of index = value");
+  }
+  return values;
+}
+
+// Reads the script's value for the field `ref`, checking its kind.
+FieldValue ReadValue(FieldRef ref, const toml::node& node, const Where& at, const std::string& name) {
+  return std::visit(
+      [&](auto* p) -> FieldValue {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, float>) return ToNumber(node, at, name);
+        else if constexpr (std::is_same_v<T, Text>) return ToText(node, at, name);
+        else if constexpr (std::is_same_v<typename T::value_type, float>)
+          return Indexed<float>(node, p->size(), at, name, ToNumber);
+        else if constexpr (std::is_same_v<typename T::value_type, Text>)
+          return Indexed<Text>(node, p->size(), at, name, ToText);
+        else at.Fail("field " + name + ": the logo is set by [course] logo");
+      },
+      ref);
+}
+
+void Assign(FieldRef ref, const FieldValue& value) {
+  std::visit(
+      [&](auto* p) {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, float> || std::is_same_v<T, Text>) {
+          *p = std::get<T>(value);
+        } else if constexpr (std::is_same_v<typename T::value_type, float>) {
+          for (const auto& [i, v] : std::get<IndexedNumbers>(value)) (*p)[i] = v;
+        } else if constexpr (std::is_same_v<typename T::value_type, Text>) {
+          for (const auto& [i, v] : std::get<IndexedTexts>(value)) (*p)[i] = v;
+        }
+      },
+      ref);
+}
+
+// Finds the block field of this name and turns the script's value into a setting.
+FieldSetting MakeSetting(const std::string& name, const toml::node& node, const Where& at) {
+  CourseState probe;
+  std::optional<FieldValue> value;
+  ForEachField(probe, [&](const char* field, FieldRef ref) {
+    if (!value && name == field) value = ReadValue(ref, node, at, name);
+  });
+  if (!value) at.Fail("unknown field " + name);
+  return {name, at.line, [name, v = *value](CourseState& s) {
+            ForEachField(s, [&](const char* field, FieldRef ref) {
+              if (name == field) Assign(ref, v);
+            });
+          }};
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+fs::path CoursePath(const Course& c, const std::string& relative) { return c.folder / fs::path(relative); }
+
+void ReadCourseSection(const toml::table& section, Course& course, const Where& top) {
+  for (auto&& [key, value] : section) {
+    const std::string k(key.str());
+    const Where at{top.file, LineOf(value, top.line)};
+    auto text = [&]() -> std::string {
+      if (!value.is_string()) at.Fail("[course] " + k + ": expected a text in quotes");
+      return value.as_string()->get();
+    };
+    if (k == "title") {
+      course.title = text();
+    } else if (k == "text") {
+      // One file, or a list of files whose records follow one another.
+      std::vector<std::string> files;
+      if (const auto* list = value.as_array()) {
+        for (auto&& item : *list) {
+          if (!item.is_string()) at.Fail("[course] text: expected file names in quotes");
+          files.push_back(item.as_string()->get());
+        }
+      } else {
+        files.push_back(text());
+      }
+      for (const auto& name : files) {
+        const fs::path path = CoursePath(course, name);
+        if (!fs::is_regular_file(path)) at.Fail("[course] text: file not found: " + path.string());
+        for (auto& record : ReadCourseText(path)) course.records.push_back(std::move(record));
+      }
+    } else if (k == "logo") {
+      const fs::path path = CoursePath(course, text());
+      if (!fs::is_regular_file(path)) at.Fail("[course] logo: file not found: " + path.string());
+      std::vector<uint8_t> area(kLogoBytes);
+      try {
+        area.resize(rt::LoadImageFile(path, area));
+      } catch (const rt::RuntimeError& e) {
+        at.Fail("[course] logo: " + path.string() + ": " + e.what() + " (a logo holds at most 1002 bytes)");
+      }
+      course.logo = std::move(area);
+    } else if (k == "on_quit") {
+      const std::string v = text();
+      if (v != "end" && v != "continue") at.Fail("[course] on_quit: expected \"end\" or \"continue\"");
+      course.on_quit = v == "end" ? OnQuit::End : OnQuit::Continue;
+    } else if (k == "drives") {
+      const auto* drives = value.as_table();
+      if (!drives) at.Fail("[course] drives: expected a table such as { A = \"disk\" }");
+      for (auto&& [letter, folder] : *drives) {
+        const Where d{top.file, LineOf(folder, at.line)};
+        const std::string l(letter.str());
+        if (l.size() != 1 || !std::isalpha(static_cast<unsigned char>(l[0])))
+          d.Fail("[course] drives: '" + l + "' is not a drive letter");
+        if (!folder.is_string()) d.Fail("[course] drives." + l + ": expected a folder in quotes");
+        const fs::path path = CoursePath(course, folder.as_string()->get());
+        if (!fs::is_directory(path)) d.Fail("[course] drives." + l + ": folder not found: " + path.string());
+        course.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(l[0])))] = path;
+      }
+    } else {
+      at.Fail("[course]: unknown setting " + k);
+    }
+  }
+}
+
+}  // namespace
+
+Course LoadCourse(const fs::path& path, const std::function<bool(const std::string&)>& known_programs) {
+  Course course;
+  course.script = fs::is_directory(path) ? path / "course.toml" : path;
+  course.folder = course.script.parent_path();
+  if (course.folder.empty()) course.folder = ".";
+  const std::string file = course.script.string();
+  if (!fs::is_regular_file(course.script)) throw CourseError(file + ": course script not found");
+  toml::table root;
+  try {
+    root = toml::parse(ReadFile(course.script), file);
+  } catch (const toml::parse_error& e) {
+    throw CourseError(file + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description()));
+  }
+  const Where top{file, 1};
+  for (auto&& [key, value] : root) {
+    const std::string k(key.str());
+    if (k != "course" && k != "state" && k != "page")
+      Where{file, LineOf(value, 1)}.Fail("unknown section [" + k + "]");
+  }
+  const auto* section = root["course"].as_table();
+  if (!section) top.Fail("the script has no [course] section");
+  ReadCourseSection(*section, course, Where{file, LineOf(*section, 1)});
+  if (course.records.empty()) Where{file, LineOf(*section, 1)}.Fail("[course] text: the course needs a course text file");
+
+  if (auto* state = root["state"].as_table())
+    for (auto&& [key, value] : *state)
+      course.state.push_back(MakeSetting(std::string(key.str()), value, Where{file, LineOf(value, 1)}));
+
+  if (auto* pages = root["page"].as_array()) {
+    for (auto&& node : *pages) {
+      const auto* page = node.as_table();
+      const Where at{file, LineOf(node, 1)};
+      if (!page) at.Fail("[[page]] must be a table");
+      PageSpec spec;
+      spec.line = at.line;
+      const auto* program = page->get("program");
+      if (!program || !program->is_string()) at.Fail("[[page]]: every page names its program (program = \"text_page\")");
+      spec.program = program->as_string()->get();
+      if (!known_programs(spec.program))
+        Where{file, LineOf(*program, at.line)}.Fail("field program: unknown program " + spec.program);
+      for (auto&& [key, value] : *page) {
+        const std::string k(key.str());
+        if (k != "program") spec.fields.push_back(MakeSetting(k, value, Where{file, LineOf(value, at.line)}));
+      }
+      course.pages.push_back(std::move(spec));
+    }
+  } else if (root.contains("page")) {
+    top.Fail("pages are written as [[page]]");
+  }
+  if (course.pages.empty()) top.Fail("the script has no [[page]]");
+  return course;
+}
+
+void SetDriverDefaults(CourseState& s) {
+  s.TrueValue = -1;
+  s.FalseValue = 0;
+  s.DataDrive = "A";
+  s.DataPath = "A:";
+  s.PromptPos = "2579";
+  s.PromptText = "";
+  s.TextColourCell = static_cast<float>(rt::kGraphicsTextColourCell);
+  s.GraphicsScreen = 1;
+  s.WaitTermA = 1;
+  s.WaitTermB = 0;
+  s.WaitTermC = 1;
+  s.WaitTermD = 2;
+  // Colours that read well on the 80-column form and the graphics pages.
+  s.Colour01 = 1;  s.Colour02 = 2;  s.Colour03 = 14; s.Colour04 = 4;  s.Colour05 = 5;
+  s.Colour07 = 7;  s.Colour08 = 1;  s.Colour11 = 14; s.Colour12 = 11; s.Colour13 = 13;
+  s.Colour15 = 15; s.Colour16 = 1;  s.Colour19 = 19;
+  s.DrawColourA = 3; s.DrawColourB = 2; s.DrawColourC = 3;
+  s.PromptForeground = 14;
+  s.PromptBackground = 0;
+  s.PromptGraphicsColour = 3;
+  s.Substitution[1] = "product";
+  s.VariantChoice[10] = 1;
+}
+
+void PrepareCourse(const Course& course, rt::Machine& pc, CourseState& state) {
+  for (const auto& [letter, folder] : course.drives) pc.drives().Map(letter, folder);
+  if (!course.drives.empty()) pc.drives().SetDefault(course.drives.begin()->first);
+  pc.OpenRecordFile(1, rt::RecordFile(course.records));
+  SetDriverDefaults(state);
+  std::copy(course.logo.begin(), course.logo.end(), state.LogoImage.begin());
+  for (const auto& setting : course.state) setting.apply(state);
+}
+
+}  // namespace course

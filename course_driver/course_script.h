@@ -1,0 +1,59 @@
+// The course script (course.toml): the course's files and drives, the starting values
+// of block fields, and the pages in order, each with its program and the fields it sets.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/course_state.h"
+#include "framework/course_text.h"
+
+namespace rt {
+class Machine;
+}
+
+namespace course {
+
+// One block field set by the script, checked when the script is read.
+struct FieldSetting {
+  std::string name;
+  int line = 0;
+  std::function<void(CourseState&)> apply;
+};
+
+struct PageSpec {
+  std::string program;
+  int line = 0;
+  std::vector<FieldSetting> fields;
+};
+
+enum class OnQuit { End, Continue };
+
+struct Course {
+  std::filesystem::path script;   // the course.toml
+  std::filesystem::path folder;   // its folder: relative paths start here
+  std::string title;              // UTF-8
+  std::map<char, std::filesystem::path> drives;
+  std::vector<std::string> records;          // the course text, 40-byte records
+  std::vector<uint8_t> logo;                 // the logo image array, if any
+  OnQuit on_quit = OnQuit::End;
+  std::vector<FieldSetting> state;
+  std::vector<PageSpec> pages;
+};
+
+// Reads and checks a course script (a course.toml, or the folder holding one), the
+// course text and the logo. Every fault is a CourseError naming the file, the line and
+// the field. `known_programs` tells which program names a page may use.
+Course LoadCourse(const std::filesystem::path& path, const std::function<bool(const std::string&)>& known_programs);
+
+// The block as the driver fills it before the script's [state]: flags, colours, wait
+// terms, the prompt, the data drive and the text colour cell.
+void SetDriverDefaults(CourseState& state);
+
+// Maps the drives, opens file 1 and fills the block: defaults, the logo, [state].
+void PrepareCourse(const Course& course, rt::Machine& pc, CourseState& state);
+
+}  // namespace course

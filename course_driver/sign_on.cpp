@@ -1,0 +1,155 @@
+// The sign-on screen: asks for the learner's details that the course script did not
+// give, on an 80-column text screen, with a small entry field of its own.
+#include <algorithm>
+
+#include "course_driver/course_driver.h"
+#include "framework/runtime/cp437.h"
+#include "framework/runtime/machine.h"
+
+namespace course {
+namespace {
+
+constexpr int kLabelColumn = 6;
+constexpr int kFieldColumn = 50;
+constexpr int kMessageRow = 22;
+
+class SignOnScreen {
+ public:
+  SignOnScreen(rt::Machine& pc) : pc_(pc) {}
+
+  void Draw(const std::string& title) {
+    pc_.SetScreenMode(0);
+    pc_.SetWidth(80);
+    pc_.SetColours(7, 1, 1);
+    pc_.ClearScreen();
+    pc_.SetColours(15, 1);
+    pc_.MoveCursor(2, std::max(1, 41 - static_cast<int>(title.size()) / 2), 0);
+    pc_.PrintText(title.substr(0, 78));
+    pc_.SetColours(7, 1);
+    pc_.MoveCursor(4, kLabelColumn);
+    pc_.PrintText("Before you begin, please tell the course about yourself.");
+    pc_.MoveCursor(24, kLabelColumn);
+    pc_.PrintText("Type each answer and press Enter. Backspace corrects a mistake.");
+  }
+
+  // A line of text: printable characters, Backspace, Enter; an empty answer is refused.
+  Text AskText(int row, const std::string& label, int width) {
+    Label(row, label);
+    Text text;
+    for (;;) {
+      ShowField(row, text, width);
+      const uint8_t key = ReadKey();
+      if (key == 13) {
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        if (!text.empty()) break;
+        Refuse("Please type an answer before pressing Enter.");
+      } else if (key == 8) {
+        if (text.empty()) Refuse("There is nothing to delete.");
+        else text.pop_back();
+      } else if (key == 0) {
+        continue;  // an extended key: its scan code has been read and is ignored
+      } else if (key < 32 || key == 127) {
+        Refuse("Please type letters, digits or punctuation.");
+      } else if (static_cast<int>(text.size()) >= width) {
+        Refuse("That is as long as the answer can be.");
+      } else if (text.empty() && key == ' ') {
+        Refuse("An answer does not start with a blank.");
+      } else {
+        text += static_cast<char>(key);
+      }
+    }
+    Done(row, text, width);
+    return text;
+  }
+
+  // One of the given capital letters, typed small or capital.
+  char AskChoice(int row, const std::string& label, const std::string& letters, const std::string& refusal) {
+    Label(row, label);
+    for (;;) {
+      ShowField(row, "", 1);
+      uint8_t key = ReadKey();
+      if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 32);
+      if (key != 0 && letters.find(static_cast<char>(key)) != std::string::npos) {
+        Done(row, std::string(1, static_cast<char>(key)), 1);
+        return static_cast<char>(key);
+      }
+      Refuse(refusal);
+    }
+  }
+
+ private:
+  void Label(int row, const std::string& label) {
+    pc_.SetColours(14, 1);
+    pc_.MoveCursor(row, kLabelColumn);
+    pc_.PrintText(label);
+  }
+
+  void ShowField(int row, const Text& text, int width) {
+    pc_.SetColours(15, 0);
+    pc_.MoveCursor(row, kFieldColumn);
+    pc_.PrintText(text + std::string(static_cast<size_t>(width) - text.size(), ' '));
+    const int col = kFieldColumn + static_cast<int>(std::min<size_t>(text.size(), static_cast<size_t>(width - 1)));
+    pc_.MoveCursor(row, col, 1, 6, 7);
+  }
+
+  void Done(int row, const Text& text, int width) {
+    pc_.SetColours(11, 1);
+    pc_.MoveCursor(row, kFieldColumn, 0);
+    pc_.PrintText(text + std::string(static_cast<size_t>(width) - text.size(), ' '));
+    ClearMessage();
+  }
+
+  uint8_t ReadKey() {
+    const auto key = static_cast<uint8_t>(pc_.ReadKeys(1)[0]);
+    if (key == 0) pc_.ReadKeys(1);  // the scan code of an extended key
+    ClearMessage();
+    return key;
+  }
+
+  void Refuse(const std::string& message) {
+    pc_.Beep();
+    pc_.SetColours(15, 4);
+    pc_.MoveCursor(kMessageRow, kLabelColumn);
+    pc_.PrintText(" " + message + " ");
+    message_shown_ = true;
+  }
+
+  void ClearMessage() {
+    if (!message_shown_) return;
+    pc_.SetColours(7, 1);
+    pc_.MoveCursor(kMessageRow, 1);
+    pc_.PrintText(std::string(80, ' '));
+    message_shown_ = false;
+  }
+
+  rt::Machine& pc_;
+  bool message_shown_ = false;
+};
+
+}  // namespace
+
+bool NeedsSignOn(const CourseState& s) {
+  return s.PersonFirstName.empty() || s.PersonLastName.empty() || s.PersonSex.empty() ||
+         s.CustomerName.empty() || s.ProductName.empty();
+}
+
+void SignOn(rt::Machine& pc, CourseState& s, const std::string& title_utf8) {
+  SignOnScreen screen(pc);
+  screen.Draw(rt::cp437::FromUtf8(title_utf8).value_or(""));
+  if (s.PersonFirstName.empty()) s.PersonFirstName = screen.AskText(7, "Your first name:", 20);
+  if (s.PersonLastName.empty()) s.PersonLastName = screen.AskText(9, "Your last name:", 20);
+  if (s.PersonSex.empty())
+    s.PersonSex = std::string(1, screen.AskChoice(11, "Male or female (M/F):", "MF", "Please press M or F."));
+  if (s.CustomerName.empty()) s.CustomerName = screen.AskText(13, "Your customer's name:", 30);
+  if (s.ProductName.empty()) {
+    const char kind = screen.AskChoice(15, "Do you sell a product or a service (P/S):", "PS", "Please press P or S.");
+    s.Substitution[1] = kind == 'P' ? "product" : "service";
+    s.ProductName = screen.AskText(17, kind == 'P' ? "The name of your product:" : "The name of your service:", 30);
+  }
+  if (s.CoverFirstName.empty() && s.CoverLastName.empty()) {
+    s.CoverFirstName = s.PersonFirstName;
+    s.CoverLastName = s.PersonLastName;
+  }
+}
+
+}  // namespace course

@@ -1,0 +1,47 @@
+#include "framework/page_advance_wait.h"
+
+#include "framework/text_value.h"
+
+namespace course {
+namespace {
+
+std::string ReadFoldedKey(rt::Machine& pc) {
+  std::string key;
+  while (key.empty()) key = pc.PollKey();
+  const auto first = static_cast<unsigned char>(key[0]);
+  if (first >= 'a' && first <= 'z') return std::string(1, static_cast<char>(first - 32));
+  return key;
+}
+
+}  // namespace
+
+void PageAdvanceWait(rt::Machine& pc, CourseState& state, float& keep_waiting) {
+  const int kind = rt::ToInt16(state.WaitMode) & 15;
+  state.WaitKind = static_cast<float>(kind);
+  if (kind == 0) {
+    state.WaitMode = 0;
+    return;
+  }
+  do {
+    state.QuitRequested = state.FalseValue;
+    const std::string key = ReadFoldedKey(pc);
+    if (kind == 1 || kind == 3) {
+      if (key == " ") {
+        state.QuitRequested = state.FalseValue;
+        keep_waiting = state.FalseValue;
+      } else if (kind == 3 && key == "Q") {
+        state.QuitRequested = state.TrueValue;
+        keep_waiting = state.FalseValue;
+      } else {
+        keep_waiting = state.TrueValue;
+      }
+    }
+  } while (keep_waiting != 0);
+  const int row = rt::ToInt16(Val(Mid(state.PromptPos, 1, 2)));
+  const int col = rt::ToInt16(Val(Mid(state.PromptPos, 3, 2)));
+  pc.MoveCursor(row, col);
+  pc.PrintText(std::string(state.PromptText.size(), ' '));
+  state.WaitMode = 0;
+}
+
+}  // namespace course

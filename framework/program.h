@@ -1,0 +1,56 @@
+// A lesson program: a class whose members are its own variables and whose methods are
+// its routines. A run returns the name of the program to hand control to; the session
+// then starts a fresh instance of that one, so every program's variables start at zero.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/course_state.h"
+#include "framework/runtime/machine.h"
+
+namespace course {
+
+// What every program works on: the machine and the course state block.
+struct Context {
+  rt::Machine& pc;
+  CourseState& state;
+};
+
+class Program {
+ public:
+  explicit Program(Context context) : pc(context.pc), state(context.state) {}
+  virtual ~Program() = default;
+  // Runs the program once. The result is the next program's name (HandOff), or
+  // nothing when the course has ended (only the course driver ends it).
+  virtual std::optional<std::string> Run() = 0;
+
+ protected:
+  // The hand-off at the end of every lesson program: to the program NextProgram names.
+  std::string HandOff() const { return state.NextProgram; }
+
+  rt::Machine& pc;
+  CourseState& state;
+};
+
+using ProgramFactory = std::function<std::unique_ptr<Program>(Context)>;
+
+class Registry {
+ public:
+  void Add(std::string name, ProgramFactory factory) { factories_[std::move(name)] = std::move(factory); }
+  // A fresh instance, or nothing when no program carries the name.
+  std::unique_ptr<Program> Create(const std::string& name, Context context) const;
+  bool Has(const std::string& name) const { return factories_.count(name) != 0; }
+
+ private:
+  std::map<std::string, ProgramFactory> factories_;
+};
+
+template <class P>
+void AddProgram(Registry& registry, std::string name) {
+  registry.Add(std::move(name), [](Context c) { return std::make_unique<P>(c); });
+}
+
+}  // namespace course

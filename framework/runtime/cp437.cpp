@@ -1,0 +1,102 @@
+#include "cp437.h"
+
+namespace rt::cp437 {
+namespace {
+
+// One character per byte value, 32 a line. Byte 0 shows as a blank.
+constexpr char32_t kTable[] =
+    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
+    U" !\"#$%&'()*+,-./0123456789:;<=>?"
+    U"@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"
+    U"`abcdefghijklmnopqrstuvwxyz{|}~⌂"
+    U"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
+    U"áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+    U"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+static_assert(sizeof kTable / sizeof kTable[0] == 257, "one character per byte and the terminator");
+
+void AppendUtf8(std::string& out, char32_t ch) {
+  auto put = [&](unsigned value) { out.push_back(static_cast<char>(value)); };
+  if (ch < 0x80) {
+    put(ch);
+  } else if (ch < 0x800) {
+    put(0xC0 | (ch >> 6));
+    put(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    put(0xE0 | (ch >> 12));
+    put(0x80 | ((ch >> 6) & 0x3F));
+    put(0x80 | (ch & 0x3F));
+  } else {
+    put(0xF0 | (ch >> 18));
+    put(0x80 | ((ch >> 12) & 0x3F));
+    put(0x80 | ((ch >> 6) & 0x3F));
+    put(0x80 | (ch & 0x3F));
+  }
+}
+
+// The next character of `text` from `pos`, advancing `pos`; nothing when the bytes
+// there are not well-formed UTF-8 (overlong forms and surrogates included).
+std::optional<char32_t> NextUtf8(std::string_view text, size_t& pos) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  int length;
+  char32_t ch, smallest;
+  if (lead < 0x80) {
+    ++pos;
+    return lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2, ch = lead & 0x1F, smallest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, ch = lead & 0x0F, smallest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, ch = lead & 0x07, smallest = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() - pos < static_cast<size_t>(length)) return std::nullopt;
+  for (int i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[pos + i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    ch = (ch << 6) | (next & 0x3F);
+  }
+  if (ch < smallest || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
+  pos += length;
+  return ch;
+}
+
+}  // namespace
+
+char32_t ToUnicode(unsigned char byte) { return kTable[byte]; }
+
+std::string ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char byte : bytes) AppendUtf8(out, ToUnicode(static_cast<unsigned char>(byte)));
+  return out;
+}
+
+std::optional<unsigned char> FromUnicode(char32_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return static_cast<unsigned char>(ch);
+  // Byte 0 is skipped: its blank is the space of byte 32. No entry is a control
+  // character or DEL, so those find no byte.
+  for (int byte = 1; byte < 256; ++byte)
+    if (kTable[byte] == ch) return static_cast<unsigned char>(byte);
+  return std::nullopt;
+}
+
+std::optional<std::string> FromUtf8(std::string_view utf8, size_t* bad_column) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t pos = 0;
+  for (size_t column = 1; pos < utf8.size(); ++column) {
+    const auto ch = NextUtf8(utf8, pos);
+    const auto byte = ch ? FromUnicode(*ch) : std::nullopt;
+    if (!byte) {
+      if (bad_column) *bad_column = column;
+      return std::nullopt;
+    }
+    out.push_back(static_cast<char>(*byte));
+  }
+  return out;
+}
+
+}  // namespace rt::cp437

@@ -1,0 +1,27 @@
+// Code page 437 <-> UTF-8. Texts inside the machine are code page 437 bytes; these
+// conversions are used only at the edges (course script, dumps, window title).
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rt::cp437 {
+
+// The Unicode character shown for a byte (0 shows as a blank, 255 as a no-break space).
+char32_t ToUnicode(unsigned char byte);
+
+// The bytes as UTF-8, one character per byte.
+std::string ToUtf8(std::string_view bytes);
+
+// The byte for a Unicode character, or nothing when code page 437 has no such glyph.
+// Control characters below 32 and DEL have no byte here (they are not text); the
+// symbols shown for bytes 1-31 and 127 (☺ ... ▼, ⌂) give those bytes, a blank gives 32
+// and a no-break space 255.
+std::optional<unsigned char> FromUnicode(char32_t ch);
+
+// Decodes UTF-8 text to code page 437. On failure returns nothing and sets `bad_column`
+// to the 1-based character position of the first character that is invalid UTF-8 or
+// that code page 437 lacks.
+std::optional<std::string> FromUtf8(std::string_view utf8, size_t* bad_column = nullptr);
+
+}  // namespace rt::cp437

@@ -1,0 +1,223 @@
+#include "printer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <utility>
+
+#include "errors.h"
+
+extern char** environ;
+
+namespace rt {
+namespace {
+
+constexpr char kCR = 13, kLF = 10, kFF = 12;
+constexpr int kNeverWraps = 255;
+
+// Writes all of `bytes` to `fd`; false on any failure. SIGPIPE is held back for the
+// write, so a command that has gone away is an EPIPE here and not the end of us.
+bool WriteAll(int fd, std::string_view bytes) {
+  sigset_t pipe_signal, old_mask, pending;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  sigpending(&pending);
+  const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &old_mask);
+
+  bool ok = true;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  if (!ok && errno == EPIPE && !was_pending) {
+    const timespec no_wait{};
+    sigtimedwait(&pipe_signal, nullptr, &no_wait);  // take our own SIGPIPE away
+  }
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  return ok;
+}
+
+// The printer is a file: created (emptied) at the first byte, appended to after that,
+// also after a Close.
+class FilePrinterSink : public PrinterSink {
+ public:
+  explicit FilePrinterSink(std::filesystem::path path) : path_(std::move(path)) {}
+  ~FilePrinterSink() override { CloseFile(); }
+
+  void Write(std::string_view bytes) override {
+    if (fd_ < 0) Open();
+    if (!WriteAll(fd_, bytes)) throw PrinterError(msg::kDeviceIOError);
+  }
+  void Close() override { CloseFile(); }
+
+ private:
+  void Open() {
+    const int mode = started_ ? O_APPEND : O_TRUNC;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | mode, 0644);
+    if (fd_ < 0) throw PrinterError(msg::kDeviceIOError);
+    started_ = true;
+  }
+  void CloseFile() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  std::filesystem::path path_;
+  int fd_ = -1;
+  bool started_ = false;
+};
+
+// The printer is a command reading the bytes on its standard input. It is started at
+// the first byte, without a shell; its standard output goes to /dev/null, since
+// nothing of ours may appear on standard output.
+class CommandPrinterSink : public PrinterSink {
+ public:
+  explicit CommandPrinterSink(std::vector<std::string> argv) : argv_(std::move(argv)) {}
+  ~CommandPrinterSink() override { Finish(); }
+
+  void Write(std::string_view bytes) override {
+    if (pipe_ < 0) Start();
+    if (!WriteAll(pipe_, bytes)) throw PrinterError(msg::kDeviceFault);
+  }
+
+  // Closes the pipe and waits for the command; one that failed is a device fault.
+  void Close() override {
+    if (!Finish()) throw PrinterError(msg::kDeviceFault);
+  }
+
+ private:
+  void Start() {
+    if (failed_ || argv_.empty()) throw PrinterError(msg::kDeviceFault);
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw PrinterError(msg::kDeviceFault);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<char*> args;
+    for (std::string& arg : argv_) args.push_back(arg.data());
+    args.push_back(nullptr);
+    const int error = posix_spawnp(&child_, args[0], &actions, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[0]);
+    if (error != 0) {
+      ::close(fds[1]);
+      child_ = -1;
+      failed_ = true;  // a command that cannot start is not tried again
+      throw PrinterError(msg::kDeviceFault);
+    }
+    pipe_ = fds[1];
+  }
+
+  // Ends the command, if one runs; true when there was none or it succeeded.
+  bool Finish() {
+    if (pipe_ >= 0) ::close(pipe_);
+    pipe_ = -1;
+    if (child_ <= 0) return true;
+    int status = 0;
+    pid_t done;
+    do {
+      done = ::waitpid(child_, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    child_ = -1;
+    return done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  std::vector<std::string> argv_;
+  pid_t child_ = -1;
+  int pipe_ = -1;
+  bool failed_ = false;
+};
+
+bool IsPrinterDevice(std::string_view device) {
+  constexpr std::string_view kDevice = "LPT1:";
+  return std::ranges::equal(device, kDevice, [](unsigned char a, unsigned char b) {
+    return std::toupper(a) == b;
+  });
+}
+
+}  // namespace
+
+std::unique_ptr<PrinterSink> FileSink(std::filesystem::path path) {
+  return std::make_unique<FilePrinterSink>(std::move(path));
+}
+
+std::unique_ptr<PrinterSink> CommandSink(std::vector<std::string> argv) {
+  return std::make_unique<CommandPrinterSink>(std::move(argv));
+}
+
+Printer::Printer() = default;
+
+void Printer::SetSink(std::unique_ptr<PrinterSink> sink) { sink_ = std::move(sink); }
+
+void Printer::SetWidth(std::string_view device, int width) {
+  if (!IsPrinterDevice(device)) throw RuntimeError(msg::kBadFileName);
+  if (width < 1 || width > 255) throw RuntimeError(msg::kIllegalFunctionCall);
+  width_ = width;
+}
+
+void Printer::Print(std::string_view text, bool line_end) {
+  std::string out;
+  int column = column_;
+  auto new_line = [&] {
+    out += kCR;
+    out += kLF;
+    column = 0;
+  };
+  for (char c : text) {
+    if (c == kCR) {
+      new_line();
+    } else if (c == kFF) {
+      out += c;
+      column = 0;
+    } else {
+      // A full line is ended only when another character comes, so a line of
+      // exactly `width` characters and its line end make one line, not two.
+      if (width_ != kNeverWraps && column == width_) new_line();
+      out += c;
+      ++column;
+    }
+  }
+  if (line_end) new_line();
+  Send(out);
+  column_ = column;
+}
+
+size_t Printer::TakeSentCount() { return std::exchange(sent_, 0); }
+
+void Printer::Close() {
+  if (sink_) sink_->Close();
+}
+
+void Printer::Send(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (failure_ == PrinterFailure::Offline) throw PrinterError(msg::kDeviceTimeout);
+  if (failure_ == PrinterFailure::OutOfPaper) throw PrinterError(msg::kOutOfPaper);
+  if (!sink_) throw PrinterError(msg::kDeviceTimeout);  // no printer attached
+  sink_->Write(bytes);
+  sent_ += bytes.size();
+}
+
+}  // namespace rt

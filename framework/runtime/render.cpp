@@ -1,0 +1,104 @@
+#include "render.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "errors.h"
+#include "font.h"
+#include "screen.h"
+
+namespace rt {
+
+const uint32_t kColours[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+const uint8_t kGraphicsPalette[2][3] = {{2, 4, 6}, {3, 5, 7}};
+
+namespace {
+
+constexpr int kGlyphHeight = 16;  // text mode cells are 8x16 on the picture
+
+uint32_t Opaque(uint32_t rgb) { return 0xFF000000u | rgb; }
+
+// Whether scan line `line` (0-7 of the 8-line cell) belongs to the cursor. A first
+// line after the last wraps around the bottom of the cell to the top.
+bool IsCursorLine(const Cursor& cursor, int line) {
+  if (cursor.first_line <= cursor.last_line) return line >= cursor.first_line && line <= cursor.last_line;
+  return line >= cursor.first_line || line <= cursor.last_line;
+}
+
+void RenderTextCell(const Screen& screen, int row, int col, RenderPhase phase, Picture& picture) {
+  const int scale = screen.width() == 40 ? 2 : 1;  // 40 columns are doubled across
+  const Cell& cell = screen.cell(row, col);
+  const uint32_t fg = Opaque(kColours[cell.attr & 15]);
+  const uint32_t bg = Opaque(kColours[(cell.attr >> 4) & 7]);
+  const bool glyph_shows = !(cell.attr & 0x80) || phase.blink_on;
+  const Cursor& cursor = screen.cursor();
+  const bool cursor_here = cursor.visible && phase.cursor_on && cursor.row == row && cursor.col == col;
+  const uint8_t* glyph = font::Glyph8x16(cell.ch);
+
+  uint32_t* out = &picture.pixels[(row - 1) * kGlyphHeight * picture.width + (col - 1) * 8 * scale];
+  for (int y = 0; y < kGlyphHeight; ++y, out += picture.width) {
+    uint8_t bits = glyph_shows ? glyph[y] : 0;
+    if (cursor_here && IsCursorLine(cursor, y / 2)) bits = 0xFF;
+    for (int x = 0; x < 8; ++x) std::fill_n(out + x * scale, scale, (bits & (0x80 >> x)) ? fg : bg);
+  }
+}
+
+void RenderText(const Screen& screen, RenderPhase phase, Picture& picture) {
+  for (int row = 1; row <= kRows; ++row)
+    for (int col = 1; col <= screen.width(); ++col) RenderTextCell(screen, row, col, phase, picture);
+}
+
+// Every pixel becomes a 2x2 block: colour 0 is the background, 1-3 the palette.
+void RenderGraphics(const Screen& screen, Picture& picture) {
+  const uint8_t* palette = kGraphicsPalette[screen.palette() & 1];
+  const uint32_t colours[4] = {Opaque(kColours[screen.background() & 15]), Opaque(kColours[palette[0]]),
+                               Opaque(kColours[palette[1]]), Opaque(kColours[palette[2]])};
+  for (int y = 0; y < kPixelHeight; ++y) {
+    uint32_t* out = &picture.pixels[2 * y * picture.width];
+    for (int x = 0; x < kPixelWidth; ++x) out[2 * x] = out[2 * x + 1] = colours[screen.pixel(x, y) & 3];
+    std::memcpy(out + picture.width, out, picture.width * sizeof *out);
+  }
+}
+
+}  // namespace
+
+Picture Render(const Screen& screen, RenderPhase phase) {
+  Picture picture;
+  picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, Opaque(0));
+  if (screen.mode() == 1)
+    RenderGraphics(screen, picture);
+  else
+    RenderText(screen, phase, picture);
+  return picture;
+}
+
+// The display's blink counters run on the 60 Hz frame: the cursor changes every 8
+// frames, blinking characters every 16.
+RenderPhase PhaseAt(int64_t time_us) {
+  const int64_t frame = std::max<int64_t>(time_us, 0) * 60 / 1'000'000;
+  return RenderPhase{.blink_on = (frame / 16) % 2 == 0, .cursor_on = (frame / 8) % 2 == 0};
+}
+
+int ReadGraphicsCell(const Screen& screen, int row, int col) {
+  if (row < 1 || row > kRows || col < 1 || col > kPixelWidth / 8) throw RuntimeError(msg::kIllegalFunctionCall);
+  std::array<uint8_t, 8> ink{};
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      if (screen.pixel((col - 1) * 8 + x, (row - 1) * 8 + y) != 0) ink[y] |= 0x80 >> x;
+  if (ink == std::array<uint8_t, 8>{}) return ' ';
+
+  // Printable characters first, so that a glyph drawn twice in the font reads back
+  // as its ordinary character.
+  constexpr struct { int first, last; } kSearchOrder[] = {{32, 126}, {128, 254}, {1, 31}, {127, 127}};
+  for (auto [first, last] : kSearchOrder)
+    for (int code = first; code <= last; ++code)
+      if (std::memcmp(font::Glyph8x8(static_cast<unsigned char>(code)), ink.data(), ink.size()) == 0) return code;
+  return -1;
+}
+
+}  // namespace rt

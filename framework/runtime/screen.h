@@ -1,0 +1,127 @@
+// The display: mode 0 (text, 25 rows of 40 or 80 cells, a character and an attribute
+// each) and mode 1 (320x200, a colour index 0-3 a pixel, 40 text columns drawn with
+// the 8x8 font). The screen owns the cursor and the text-writing rules; graphics
+// primitives live in graphics.h and draw into pixels(). Every change calls Touch().
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace rt {
+
+class LowMemory;
+
+inline constexpr int kRows = 25;
+inline constexpr int kMaxColumns = 80;
+inline constexpr int kPixelWidth = 320;
+inline constexpr int kPixelHeight = 200;
+
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t attr = 0x07;  // bit 7 blink, bits 4-6 background, bits 0-3 foreground
+};
+
+struct Cursor {
+  int row = 1;           // 1..25
+  int col = 1;           // 1..width
+  bool visible = false;
+  int first_line = 6;    // cursor shape: first and last scan line of the 8-line cell
+  int last_line = 7;
+};
+
+class Screen {
+ public:
+  // The graphics text colour is read from its cell in low memory whenever text is
+  // drawn in mode 1, so that SetGraphicsTextColour really is a poke.
+  explicit Screen(LowMemory& memory);
+
+  // SetScreenMode: a change of mode clears the screen, puts the cursor at (1, 1) and
+  // leaves, in mode 1, background 0, palette 1 and graphics text colour 3 (poked into
+  // its cell); in mode 0, light grey (7) on black, border 0 and the last text width.
+  // The same mode changes nothing. A mode other than 0 or 1 is an
+  // "Illegal function call".
+  void SetMode(int mode);
+  // SetWidth: 40 or 80 columns in mode 0 (clears the screen, even at the same width);
+  // mode 1 allows only 40, which changes nothing. Any other width, or 80 in mode 1,
+  // is an "Illegal function call".
+  void SetWidth(int columns);
+  // Mode 0: foreground 0-31 (16-31 blink), background 0-15 (shown modulo 8: the
+  // attribute has three background bits), border 0-15.
+  // Mode 1: background 0-255 taken modulo 16, palette 0-255 (even 0, odd 1); a third
+  // argument 0-255 is accepted and ignored, since the border of the 320x200 mode
+  // shows the background colour. Out-of-range values are an "Illegal function call"
+  // and change nothing. An omitted argument keeps its setting.
+  void SetColours(std::optional<int> a, std::optional<int> b, std::optional<int> c);
+  // ClearScreen: mode 0 blanks every cell in the current attribute, mode 1 sets every
+  // pixel to 0 (the background); the cursor goes to (1, 1).
+  void Clear();
+
+  // Cursor. A position off the screen, a visibility other than 0 or 1, or a scan
+  // line outside 0-31 is an "Illegal function call". Omitted values stay. Moving the
+  // cursor cancels a wrap that is waiting on row 25.
+  void MoveCursor(std::optional<int> row, std::optional<int> col);
+  void SetCursorShape(std::optional<int> visible, std::optional<int> first_line,
+                      std::optional<int> last_line);
+  const Cursor& cursor() const { return cursor_; }
+
+  // Writes at the cursor in the current colours. After the last column the cursor
+  // goes to column 1 of the next row at once; on row 25 that wrap waits until another
+  // character or a line end comes, and only then the screen scrolls. A line end right
+  // after an automatic wrap does not move the cursor again, and a line end on row 25
+  // scrolls the screen up one row (blank in the current attribute in mode 0, colour
+  // 0 in mode 1). Code 28 moves right without writing, with the same wrap rules;
+  // every other byte is drawn as its glyph. While a wrap waits, the cursor column
+  // stays at the last column.
+  void Print(std::string_view text, bool line_end);
+
+  // Moves the cells of the rectangle (rows and columns from 0) up (lines > 0) or down
+  // (lines < 0); vacated lines are blanks in `attr`; moving by the height or more
+  // blanks the whole rectangle. Nothing outside the rectangle changes. The bottom and
+  // right edges are clipped to the screen; a rectangle that starts off the screen or
+  // whose edges are the wrong way round, or any call in mode 1, is an
+  // "Illegal function call".
+  void ScrollRect(int top, int left, int bottom, int right, int lines, uint8_t attr);
+
+  int mode() const { return mode_; }
+  int width() const { return mode_ == 1 ? 40 : width_; }
+  int background() const { return background_; }   // mode 1 background colour 0-15
+  int palette() const { return palette_; }         // mode 1 palette 0 or 1
+  int border() const { return border_; }
+  int foreground() const { return fg_; }           // mode 0 text colours
+  int text_background() const { return bg_; }
+  int graphics_text_colour() const;                // mode 1, from low memory
+
+  const Cell& cell(int row, int col) const { return cells_[(row - 1) * kMaxColumns + (col - 1)]; }
+  Cell& cell(int row, int col) { return cells_[(row - 1) * kMaxColumns + (col - 1)]; }
+  uint8_t pixel(int x, int y) const { return pixels_[y * kPixelWidth + x]; }
+  uint8_t* pixels() { return pixels_.data(); }
+  const uint8_t* pixels() const { return pixels_.data(); }
+
+  // Counts every change, so that a host presents only a screen that has changed.
+  uint64_t revision() const { return revision_; }
+  void Touch() { ++revision_; }
+
+ private:
+  void PutChar(uint8_t ch);
+  void Advance();
+  void DrawGlyph(int row, int col, uint8_t ch);
+  void NewLine();
+  void ScrollUp();
+  void ShiftCells(int top, int left, int bottom, int right, int lines, uint8_t attr);
+  uint8_t attribute() const;
+
+  LowMemory& memory_;
+  int mode_ = 0;
+  int width_ = 80;
+  int fg_ = 7, bg_ = 0, border_ = 0;
+  int background_ = 0, palette_ = 1;
+  Cursor cursor_;
+  bool wrap_pending_ = false;   // the last column of row 25 was written
+  bool just_wrapped_ = false;   // the last character wrapped (or waits to wrap)
+  std::array<Cell, kRows * kMaxColumns> cells_{};
+  std::array<uint8_t, kPixelWidth * kPixelHeight> pixels_{};
+  uint64_t revision_ = 0;
+};
+
+}  // namespace rt

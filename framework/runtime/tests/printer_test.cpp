@@ -1,0 +1,236 @@
+#include "framework/runtime/printer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "framework/runtime/errors.h"
+
+namespace rt {
+namespace {
+namespace fs = std::filesystem;
+
+// Keeps every byte the printer sends.
+class Paper : public PrinterSink {
+ public:
+  explicit Paper(std::string& out) : out_(out) {}
+  void Write(std::string_view bytes) override { out_ += bytes; }
+
+ private:
+  std::string& out_;
+};
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  PrinterTest() { printer_.SetSink(std::make_unique<Paper>(out_)); }
+  std::string out_;
+  Printer printer_;
+};
+
+// The message of the PrinterError `action` throws, or "" when it throws none; any
+// other RuntimeError is a failure of the test.
+template <typename Action>
+std::string PrinterErrorOf(Action action) {
+  try {
+    action();
+  } catch (const PrinterError& e) {
+    return e.what();
+  } catch (const RuntimeError& e) {
+    ADD_FAILURE() << "not a printer error: " << e.what();
+  }
+  return "";
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(PrinterTest, CarriageReturnAndLineEndBothStartANewLine) {
+  printer_.SetWidth("LPT1:", 255);
+  printer_.Print("\r\rab\r", false);
+  printer_.Print("cd", true);
+  printer_.Print("", true);
+  EXPECT_EQ(out_, "\r\n\r\nab\r\ncd\r\n\r\n");
+  EXPECT_EQ(printer_.TakeSentCount(), out_.size());
+  EXPECT_EQ(printer_.TakeSentCount(), 0u);
+}
+
+TEST_F(PrinterTest, Width255NeverWraps) {
+  printer_.SetWidth("LPT1:", 255);
+  const std::string line(300, '$');
+  printer_.Print(line, false);
+  printer_.Print(line, true);
+  EXPECT_EQ(out_, line + line + "\r\n");
+}
+
+TEST_F(PrinterTest, ANarrowWidthWrapsBeforeTheCharacterPastIt) {
+  printer_.SetWidth("LPT1:", 10);
+  printer_.Print("0123456789", true);        // exactly full: one line, not two
+  printer_.Print("01234", false);            // the column carries over to the next item
+  printer_.Print("56789ABCDEFGHIJKL", true);
+  printer_.Print("01234\r0123456789", true); // a CR starts the count again
+  EXPECT_EQ(out_,
+            "0123456789\r\n"
+            "0123456789\r\nABCDEFGHIJ\r\nKL\r\n"
+            "01234\r\n0123456789\r\n");
+}
+
+TEST_F(PrinterTest, AFormFeedGoesOutAloneAndStartsTheColumnAgain) {
+  printer_.SetWidth("LPT1:", 5);
+  printer_.Print("abc", false);
+  printer_.Print("\f", false);
+  printer_.Print("defgh", false);
+  printer_.Print("\f\r", false);
+  EXPECT_EQ(out_, "abc\fdefgh\f\r\n");
+}
+
+TEST_F(PrinterTest, EveryOtherByteIsSentUnchanged) {
+  printer_.SetWidth("LPT1:", 255);
+  std::string all;
+  for (int c = 0; c < 256; ++c) {
+    if (c != 12 && c != 13) all += static_cast<char>(c);
+  }
+  printer_.Print(all, false);
+  EXPECT_EQ(out_, all);
+}
+
+TEST_F(PrinterTest, WidthNeedsThePrinterDeviceAndARange) {
+  const std::pair<std::string, int> refused[] = {{"LPT2:", 80}, {"SCRN:", 80}, {"LPT1", 80}};
+  for (const auto& [device, width] : refused) {
+    try {
+      printer_.SetWidth(device, width);
+      ADD_FAILURE() << device;
+    } catch (const RuntimeError& e) {
+      EXPECT_STREQ(e.what(), msg::kBadFileName);
+      EXPECT_EQ(dynamic_cast<const PrinterError*>(&e), nullptr);
+    }
+  }
+  for (int width : {0, -1, 256}) {
+    try {
+      printer_.SetWidth("LPT1:", width);
+      ADD_FAILURE() << width;
+    } catch (const RuntimeError& e) {
+      EXPECT_STREQ(e.what(), msg::kIllegalFunctionCall);
+    }
+  }
+  printer_.SetWidth("lpt1:", 1);
+  printer_.Print("ab", false);
+  EXPECT_EQ(out_, "a\r\nb");
+}
+
+TEST_F(PrinterTest, FailuresArePrinterErrorsAtTheFirstByte) {
+  const std::pair<PrinterFailure, const char*> cases[] = {
+      {PrinterFailure::Offline, msg::kDeviceTimeout},
+      {PrinterFailure::OutOfPaper, msg::kOutOfPaper},
+  };
+  for (auto [failure, message] : cases) {
+    printer_.SetFailure(failure);
+    EXPECT_EQ(PrinterErrorOf([&] { printer_.Print("", false); }), "");  // nothing sent
+    EXPECT_EQ(PrinterErrorOf([&] { printer_.Print("x", false); }), message);
+    EXPECT_EQ(PrinterErrorOf([&] { printer_.Print("", true); }), message);
+  }
+  EXPECT_EQ(out_, "");
+  EXPECT_EQ(printer_.TakeSentCount(), 0u);
+  printer_.SetFailure(PrinterFailure::None);
+  printer_.Print("ok", false);
+  EXPECT_EQ(out_, "ok");
+}
+
+TEST(Printer, WithoutASinkNoPrinterAnswers) {
+  Printer printer;
+  EXPECT_EQ(PrinterErrorOf([&] { printer.Print("x", true); }), msg::kDeviceTimeout);
+}
+
+class SinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (fs::temp_directory_path() / "runtime-printer-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    base_ = name;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(base_, ec);
+  }
+  fs::path base_;
+};
+
+TEST_F(SinkTest, AFileSinkStartsAfreshAndThenAppends) {
+  const fs::path file = base_ / "printer.out";
+  std::ofstream(file) << "an old print-out";
+  {
+    auto sink = FileSink(file);
+    EXPECT_EQ(ReadFile(file), "an old print-out");  // nothing happens before a byte
+    sink->Write("\f\xC9\xCD");
+    sink->Write("ab");
+    sink->Close();
+    sink->Write("\r\n");
+    EXPECT_EQ(ReadFile(file), "\f\xC9\xCD" "ab\r\n");
+  }
+}
+
+TEST_F(SinkTest, AFileSinkThatCannotWriteIsADeviceError) {
+  for (const fs::path& place : {base_ / "no-folder" / "printer.out", base_}) {
+    Printer printer;
+    printer.SetSink(FileSink(place));
+    EXPECT_EQ(PrinterErrorOf([&] { printer.Print("x", true); }), msg::kDeviceIOError);
+  }
+}
+
+TEST_F(SinkTest, ACommandSinkPipesTheBytesUnchanged) {
+  const fs::path file = base_ / "tee.out";
+  Printer printer;
+  printer.SetWidth("LPT1:", 255);
+  printer.SetSink(CommandSink({"tee", file.string()}));
+  std::string bytes;
+  for (int c = 0; c < 256; ++c) {
+    if (c != 12 && c != 13) bytes += static_cast<char>(c);
+  }
+  printer.Print("\f", false);
+  printer.Print(bytes, true);
+  printer.Close();
+  EXPECT_EQ(ReadFile(file), "\f" + bytes + "\r\n");
+}
+
+TEST_F(SinkTest, ACommandThatCannotStartIsADeviceFault) {
+  Printer printer;
+  printer.SetSink(CommandSink({"no-such-printer-command-here"}));
+  EXPECT_EQ(PrinterErrorOf([&] { printer.Print("x", true); }), msg::kDeviceFault);
+  Printer empty;
+  empty.SetSink(CommandSink({}));
+  EXPECT_EQ(PrinterErrorOf([&] { empty.Print("x", true); }), msg::kDeviceFault);
+}
+
+TEST_F(SinkTest, ACommandThatGoesAwayIsADeviceFaultNotTheEndOfUs) {
+  // "true" reads nothing and exits; writing on fills the pipe and then meets a closed
+  // pipe, which must come back as an error and not as SIGPIPE.
+  Printer printer;
+  printer.SetSink(CommandSink({"true"}));
+  const std::string block(1 << 16, 'x');
+  std::string error;
+  for (int i = 0; i < 64 && error.empty(); ++i) {
+    error = PrinterErrorOf([&] { printer.Print(block, false); });
+  }
+  EXPECT_EQ(error, msg::kDeviceFault);
+}
+
+TEST_F(SinkTest, ACommandThatFailsIsReportedWhenItEnds) {
+  Printer printer;
+  printer.SetSink(CommandSink({"false"}));
+  printer.Print("", false);
+  EXPECT_EQ(PrinterErrorOf([&] {
+              try {
+                printer.Print("x", true);
+              } catch (const PrinterError&) {
+                // the command may already be gone; the fault shows at Close as well
+              }
+              printer.Close();
+            }),
+            msg::kDeviceFault);
+}
+
+}  // namespace
+}  // namespace rt

@@ -1,0 +1,67 @@
+#include "framework/session.h"
+
+#include "framework/runtime/errors.h"
+
+namespace course {
+
+std::unique_ptr<Program> Registry::Create(const std::string& name, Context context) const {
+  auto it = factories_.find(name);
+  if (it == factories_.end()) return nullptr;
+  return it->second(context);
+}
+
+Session::Session(rt::Machine& pc, CourseState& state, const Registry& registry,
+                 SessionObserver* observer)
+    : pc_(pc), state_(state), registry_(registry), observer_(observer ? observer : &quiet_) {}
+
+void Session::StartProgram(const std::string& name) {
+  // The block, file 1, the screen, the keyboard buffer and low memory carry over;
+  // the drawing state belongs to one run.
+  pc_.StartRun();
+  observer_->OnStart(name);
+}
+
+SessionResult Session::Fail(const std::string& program, const std::string& message) {
+  ShowRuntimeMessage(pc_, message);
+  observer_->OnError(program, message);
+  return {Outcome::Failed, "error", program, message};
+}
+
+SessionResult Session::Run(const std::string& first) {
+  std::string name = first;
+  if (!registry_.Has(name)) return Fail(name, rt::msg::kProgramNotFound);
+  for (;;) {
+    std::unique_ptr<Program> program = registry_.Create(name, {pc_, state_});
+    StartProgram(name);
+    std::optional<std::string> next;
+    try {
+      next = program->Run();
+    } catch (const rt::RuntimeError& e) {
+      return Fail(name, e.what());
+    } catch (const rt::RunEnded& e) {
+      observer_->OnEnd(e.reason);
+      return {Outcome::Ended, e.reason, {}, {}};
+    }
+    if (size_t sent = pc_.printer().TakeSentCount()) observer_->OnPrinted(sent);
+    if (!next) {
+      observer_->OnEnd("course");
+      return {Outcome::Ended, "course", {}, {}};
+    }
+    observer_->OnHandOff(name, *next);
+    if (!registry_.Has(*next)) return Fail(name, rt::msg::kProgramNotFound);
+    name = *next;
+  }
+}
+
+void ShowRuntimeMessage(rt::Machine& pc, const std::string& message) {
+  rt::Screen& screen = pc.screen();
+  if (screen.mode() == 0) {
+    screen.SetColours(7, 0, std::nullopt);
+  } else {
+    pc.Poke(rt::kGraphicsTextColourCell, 3);
+  }
+  if (screen.cursor().col != 1) screen.Print("", true);
+  screen.Print(message, true);
+}
+
+}  // namespace course

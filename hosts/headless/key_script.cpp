@@ -1,0 +1,133 @@
+#include "hosts/headless/key_script.h"
+
+#include <map>
+
+#include "framework/runtime/cp437.h"
+#include "framework/runtime/keyboard.h"
+
+namespace headless {
+namespace {
+
+const std::map<std::string, std::string>& NamedKeys() {
+  static const std::map<std::string, std::string> keys = [] {
+    std::map<std::string, std::string> k = {
+        {"Enter", "\r"}, {"Esc", "\x1b"}, {"Tab", "\t"}, {"Bksp", "\b"}, {"Space", " "},
+        {"Up", rt::ExtendedKey(rt::scan::kUp)},     {"Down", rt::ExtendedKey(rt::scan::kDown)},
+        {"Left", rt::ExtendedKey(rt::scan::kLeft)}, {"Right", rt::ExtendedKey(rt::scan::kRight)},
+        {"PgUp", rt::ExtendedKey(rt::scan::kPgUp)}, {"PgDn", rt::ExtendedKey(rt::scan::kPgDn)},
+        {"Home", rt::ExtendedKey(rt::scan::kHome)}, {"End", rt::ExtendedKey(rt::scan::kEnd)},
+        {"Ins", rt::ExtendedKey(rt::scan::kIns)},   {"Del", rt::ExtendedKey(rt::scan::kDel)},
+    };
+    for (int i = 1; i <= 10; ++i)
+      k["F" + std::to_string(i)] = rt::ExtendedKey(static_cast<uint8_t>(rt::scan::kF1 + i - 1));
+    for (char c = 'A'; c <= 'Z'; ++c) k[std::string("Ctrl+") + c] = std::string(1, static_cast<char>(c - 'A' + 1));
+    return k;
+  }();
+  return keys;
+}
+
+struct Parser {
+  const std::string& text;
+  const std::string& file;
+  int line = 1;
+  size_t line_start = 0;
+  std::vector<ScriptItem> items;
+  bool ahead = false;
+
+  [[noreturn]] void Fail(size_t at, const std::string& what) const {
+    throw KeyScriptError(file + ":" + std::to_string(line) + ":" +
+                         std::to_string(at - line_start + 1) + ": " + what);
+  }
+
+  void AddKey(ScriptItem item) {
+    item.ahead = ahead;
+    ahead = false;
+    items.push_back(std::move(item));
+  }
+
+  void Directive(size_t at, const std::string& body) {
+    if (body == "ahead") {
+      ahead = true;
+      return;
+    }
+    if (body.rfind("wait ", 0) == 0) {
+      const std::string ms = body.substr(5);
+      if (ms.empty() || ms.find_first_not_of("0123456789") != std::string::npos || ms.size() > 9)
+        Fail(at, "{wait MS} takes a whole number of milliseconds");
+      items.push_back({ScriptItem::Wait, {}, false, false, false, std::stoll(ms), {}});
+      return;
+    }
+    if (body.rfind("snap ", 0) == 0) {
+      const std::string name = body.substr(5);
+      if (name.empty() || name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") != std::string::npos)
+        Fail(at, "{snap NAME} takes a name of letters, digits, '-' and '_'");
+      items.push_back({ScriptItem::Snap, {}, false, false, false, 0, name});
+      return;
+    }
+    if (body.size() == 3 && body.rfind("KP", 0) == 0 &&
+        ((body[2] >= '0' && body[2] <= '9') || body[2] == '.')) {
+      AddKey({ScriptItem::Key, std::string(1, body[2]), true, false, false, 0, {}});
+      return;
+    }
+    if (body == "NumLock") {
+      AddKey({ScriptItem::Key, {}, false, true, false, 0, {}});
+      return;
+    }
+    auto it = NamedKeys().find(body);
+    if (it == NamedKeys().end()) Fail(at, "unknown key {" + body + "}");
+    AddKey({ScriptItem::Key, it->second, false, false, false, 0, {}});
+  }
+
+  void Run() {
+    size_t i = 0;
+    while (i < text.size()) {
+      if (i == line_start && text[i] == '#') {  // a comment line
+        while (i < text.size() && text[i] != '\n') ++i;
+        continue;
+      }
+      const char c = text[i];
+      if (c == '\n') {
+        ++line;
+        line_start = ++i;
+        continue;
+      }
+      if (c == '\r') {
+        ++i;
+        continue;
+      }
+      if (c == '{' && i + 1 < text.size() && text[i + 1] == '{') {
+        AddKey({ScriptItem::Key, "{", false, false, false, 0, {}});
+        i += 2;
+        continue;
+      }
+      if (c == '{') {
+        const size_t close = text.find('}', i);
+        const size_t newline = text.find('\n', i);
+        if (close == std::string::npos || close > newline) Fail(i, "'{' without '}'");
+        Directive(i, text.substr(i + 1, close - i - 1));
+        i = close + 1;
+        continue;
+      }
+      size_t length = 1;  // one UTF-8 character
+      const auto lead = static_cast<unsigned char>(c);
+      if (lead >= 0xF0) length = 4;
+      else if (lead >= 0xE0) length = 3;
+      else if (lead >= 0xC0) length = 2;
+      auto byte = rt::cp437::FromUtf8(text.substr(i, length));
+      if (!byte || byte->size() != 1) Fail(i, "a character code page 437 does not have");
+      AddKey({ScriptItem::Key, *byte, false, false, false, 0, {}});
+      i += length;
+    }
+    if (ahead) Fail(i, "{ahead} must be followed by a key");
+  }
+};
+
+}  // namespace
+
+std::vector<ScriptItem> ParseKeyScript(const std::string& utf8, const std::string& file_name) {
+  Parser parser{utf8, file_name};
+  parser.Run();
+  return std::move(parser.items);
+}
+
+}  // namespace headless

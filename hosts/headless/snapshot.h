@@ -1,0 +1,36 @@
+// Snapshot files of a headless run: NNN-NAME.txt (the screen as text), .png (what the
+// learner sees), .pix (mode 1 pixels) and whatever extra files the application adds
+// (the course state block as .json).
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace rt {
+class Screen;
+}
+
+namespace headless {
+
+// The .txt layout: program, mode line, cursor line, 25 text lines and, in mode 0,
+// 25 attribute lines.
+std::string ScreenText(const rt::Screen& screen, const std::string& program);
+// The .pix layout: "320 200", then 200 lines of 320 digits 0-3.
+std::string ScreenPixels(const rt::Screen& screen);
+
+class SnapshotWriter {
+ public:
+  explicit SnapshotWriter(std::filesystem::path folder);
+  // Called with the path without its extension, to write files of its own beside.
+  std::function<void(const std::filesystem::path& base)> extra;
+  // Writes NNN-NAME.* and returns the base path.
+  std::filesystem::path Write(const rt::Screen& screen, const std::string& program, const std::string& name);
+  int count() const { return count_; }
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+  int count_ = 0;
+};
+
+}  // namespace headless

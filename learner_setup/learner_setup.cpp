@@ -1,0 +1,58 @@
+#include "learner_setup/learner_setup.h"
+
+#include "framework/text_value.h"
+#include "learner_setup/register.h"
+
+namespace learner_setup {
+
+std::optional<std::string> LearnerSetup::Run() {
+  PageAdvanceWait();
+  if (state.QuitRequested == 0) {
+    CopyLearnerDetails();
+    DrawVariants();
+  }
+  state.WaitMode = 0;
+  return HandOff();
+}
+
+void LearnerSetup::CopyLearnerDetails() {
+  state.Substitution[4] = state.PersonFirstName;
+  state.Substitution[5] = state.PersonLastName;
+  state.Substitution[6] = state.CustomerName;
+  state.Substitution[7] = (state.PersonSex == "m" || state.PersonSex == "M") ? "him" : "her";
+}
+
+// The generator is seeded from the clock's seconds before every draw, so draws within
+// one second all give the same choice.
+void LearnerSetup::DrawVariants() {
+  for (VariantIndex = 41; VariantIndex <= 47; VariantIndex += 1) {
+    ClockSeconds = course::Val(course::Mid(pc.TimeText(), 7, 2));
+    pc.SeedRandom(rt::ToInt16(ClockSeconds));
+    VariantDraw = pc.Random(ClockSeconds);
+    state.ScratchValue = VariantDraw < 0.5f ? 1 : 2;
+    state.VariantChoice[static_cast<size_t>(VariantIndex)] = state.ScratchValue;
+  }
+}
+
+std::optional<std::string> LearnerNames::Run() {
+  state.Substitution[4] = state.PersonFirstName;
+  state.Substitution[5] = state.PersonLastName;
+  state.Substitution[6] = state.CustomerName;
+  state.Substitution[7] = state.PersonSex == "M" ? "him" : "her";
+  state.WaitMode = 0;
+  return HandOff();
+}
+
+std::optional<std::string> ContinuePage::Run() {
+  PageAdvanceWait();
+  if (state.QuitRequested == 0) state.VariantChoice[47] = 1;
+  return HandOff();
+}
+
+void Register(course::Registry& registry) {
+  course::AddProgram<LearnerSetup>(registry, "learner_setup");
+  course::AddProgram<LearnerNames>(registry, "learner_names");
+  course::AddProgram<ContinuePage>(registry, "continue_page");
+}
+
+}  // namespace learner_setup
