@@ -3,8 +3,9 @@
 
 Source: the VGA console fonts of Debian's console-setup-linux package (public domain;
 see framework/runtime/FONTS.md). Each code page 437 byte is looked up by its Unicode
-character in the fonts' tables, first font first; an 8x8 glyph that none of the 8-row
-fonts has is made from the 16-row glyph by joining each pair of rows.
+character in the fonts' tables, first font first, skipping a font that shows the
+character with another character's glyph (a stand-in); an 8x8 glyph that none of the
+8-row fonts has of its own is made from the 16-row glyph by joining each pair of rows.
 
     python3 tools/fontgen.py /usr/share/consolefonts > framework/runtime/font_data.inc
 """
@@ -13,7 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cp437 import CP437
 
 ALIASES = {"►": "▶", "◄": "◀", "\u00a0": " "}
-FONTS = ["Uni2", "FullGreek", "FullCyrSlav", "CyrKoi"]
+FONTS = ["FullCyrSlav", "Uni2", "FullGreek", "CyrKoi"]
 
 
 def load_psf(path):
@@ -35,12 +36,24 @@ def load_psf(path):
     return glyphs, table
 
 
-def lookup(fonts, ch):
+def shared(glyphs, table, ch, glyph):
+    """Whether the font shows another code page 437 character with the same picture
+    (a stand-in, such as a single-line box character for a double-line one)."""
+    return any(other in table and glyphs[table[other]] == glyphs[glyph]
+               for other in CP437 if other not in (ch, " ", "\u00a0"))
+
+
+def lookup(fonts, ch, stand_in=True):
+    """The glyph of the first font that has one of its own for the character, else
+    (when allowed) the first font's stand-in."""
+    found = None
     for glyphs, table in fonts:
         for c in (ch, ALIASES.get(ch, ch)):
             if c in table:
-                return glyphs[table[c]]
-    return None
+                if ch == " " or not shared(glyphs, table, ch, table[c]):
+                    return glyphs[table[c]]
+                found = found or glyphs[table[c]]
+    return found if stand_in else None
 
 
 def build(folder):
@@ -51,7 +64,7 @@ def build(folder):
         ch = " " if code == 0 else ch
         g16 = lookup(big, ch)
         if g16 is None: raise SystemExit(f"no 16-row glyph for code {code} {ch!r}")
-        g8 = lookup(small, ch)
+        g8 = lookup(small, ch, stand_in=False)
         if g8 is None: g8 = bytes(g16[2 * i] | g16[2 * i + 1] for i in range(8))
         f16.append(g16); f8.append(g8)
     return f8, f16
