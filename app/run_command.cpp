@@ -105,6 +105,22 @@ bool DisplayAvailable() {
   return (x && *x) || (wayland && *wayland);
 }
 
+// The run folder is made only when something is written into it.
+class RunFolderSink : public rt::PrinterSink {
+ public:
+  RunFolderSink(fs::path folder, std::unique_ptr<rt::PrinterSink> sink) : folder_(std::move(folder)), sink_(std::move(sink)) {}
+  void Write(std::string_view bytes) override {
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    sink_->Write(bytes);
+  }
+  void Close() override { sink_->Close(); }
+
+ private:
+  fs::path folder_;
+  std::unique_ptr<rt::PrinterSink> sink_;
+};
+
 std::unique_ptr<rt::PrinterSink> MakePrinterSink(const RunOptions& o, const fs::path& run_folder) {
   if (!o.printer_command.empty()) {
     std::vector<std::string> argv;
@@ -112,7 +128,8 @@ std::unique_ptr<rt::PrinterSink> MakePrinterSink(const RunOptions& o, const fs::
     for (std::string w; words >> w;) argv.push_back(w);
     return rt::CommandSink(argv);
   }
-  return rt::FileSink(o.printer.empty() ? run_folder / "printer.prn" : fs::path(o.printer));
+  if (!o.printer.empty()) return rt::FileSink(o.printer);
+  return std::make_unique<RunFolderSink>(run_folder, rt::FileSink(run_folder / "printer.prn"));
 }
 
 }  // namespace
@@ -183,11 +200,13 @@ int RunCourse(const RunOptions& o) {
   // The run folder holds the printer output and screenshots; snapshots go to --dump.
   fs::path run_folder = o.dump;
   if (run_folder.empty()) run_folder = fs::path("runs") / ("run-" + Timestamp());
-  std::error_code ec;
-  fs::create_directories(run_folder, ec);
-  if (ec) {
-    std::cerr << "course run: cannot create " << run_folder.string() << ": " << ec.message() << '\n';
-    return 2;
+  if (!o.dump.empty() || walkthrough) {
+    std::error_code ec;
+    fs::create_directories(run_folder, ec);
+    if (ec) {
+      std::cerr << "course run: cannot create " << run_folder.string() << ": " << ec.message() << '\n';
+      return 2;
+    }
   }
   EventLog log(o.log);
   if (!log.ok()) {

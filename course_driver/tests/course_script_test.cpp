@@ -1,0 +1,116 @@
+#include "course_driver/course_script.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace course {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A course folder in a temp directory: a course.toml, a text file and a disk folder.
+class CourseFolder {
+ public:
+  explicit CourseFolder(const std::string& script) : folder_(fs::temp_directory_path() / "course_script_test") {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "disk");
+    std::ofstream(folder_ / "course.txt") << "Record one\nRecord two\n";
+    std::ofstream(folder_ / "course.toml") << script;
+  }
+  ~CourseFolder() { fs::remove_all(folder_); }
+  const fs::path& path() const { return folder_; }
+
+ private:
+  fs::path folder_;
+};
+
+bool Known(const std::string& name) { return name == "text_page" || name == "box_page"; }
+
+const char* kHead = "[course]\ntitle = \"T\"\ntext = \"course.txt\"\ndrives = { A = \"disk\" }\n";
+
+TEST(CourseScript, ReadsStateAndPages) {
+  CourseFolder c(std::string(kHead) +
+                 "on_quit = \"continue\"\n[state]\nDataDrive = \"A\"\nTrueValue = -1\n"
+                 "Substitution = { 1 = \"service\" }\nVariantChoice = { 10 = 2 }\n"
+                 "[[page]]\nprogram = \"text_page\"\nFirstRecord = 1\nLastRecord = 2\nPageStyle = \"SAME\"\n"
+                 "[[page]]\nprogram = \"box_page\"\nPageStyle = \"1\"\nColour15 = 14.0\n");
+  const Course course = LoadCourse(c.path(), Known);
+  EXPECT_EQ(course.title, "T");
+  EXPECT_EQ(course.records.size(), 2u);
+  EXPECT_EQ(course.on_quit, OnQuit::Continue);
+  ASSERT_EQ(course.pages.size(), 2u);
+  EXPECT_EQ(course.pages[0].program, "text_page");
+  CourseState state;
+  for (const auto& s : course.state) s.apply(state);
+  for (const auto& s : course.pages[0].fields) s.apply(state);
+  for (const auto& s : course.pages[1].fields) s.apply(state);
+  EXPECT_EQ(state.Substitution[1], "service");
+  EXPECT_EQ(state.VariantChoice[10], 2);
+  EXPECT_EQ(state.FirstRecord, 1);
+  EXPECT_EQ(state.LastRecord, 2);
+  EXPECT_EQ(state.PageStyle, "1");
+  EXPECT_EQ(state.Colour15, 14);
+}
+
+TEST(CourseScript, TextsAreConvertedToCodePage437) {
+  CourseFolder c(std::string(kHead) + "[state]\nPromptText = \"►►\"\n[[page]]\nprogram = \"text_page\"\n");
+  CourseState state;
+  for (const auto& s : LoadCourse(c.path(), Known).state) s.apply(state);
+  EXPECT_EQ(state.PromptText, "\x10\x10");
+}
+
+// Every bad script gets one message naming the file, the line and what is wrong.
+TEST(CourseScript, BadScriptsNameFileLineAndField) {
+  const std::string page = "[[page]]\nprogram = \"text_page\"\n";
+  const struct {
+    std::string script;
+    std::string message;  // after "<folder>/course.toml:"
+  } cases[] = {
+      {std::string(kHead) + "[state]\nColour99 = 1\n" + page, "6: unknown field Colour99"},
+      {std::string(kHead) + "[state]\nFirstRecord = \"one\"\n" + page, "6: field FirstRecord: expected a number"},
+      {std::string(kHead) + "[state]\nPageStyle = 2\n" + page, "6: field PageStyle: expected a text in quotes"},
+      {std::string(kHead) + "[state]\nVariantChoice = { 64 = 1 }\n" + page,
+       "6: field VariantChoice: index 64 is out of range 0-63"},
+      {std::string(kHead) + "[state]\nSubstitution = { 31 = \"x\" }\n" + page,
+       "6: field Substitution: index 31 is out of range 0-30"},
+      {std::string(kHead) + "[state]\nCustomerName = \"snow ☃\"\n" + page,
+       "6: field CustomerName: character 6 is not in code page 437"},
+      {std::string(kHead) + "[state]\nLogoImage = 1\n" + page, "6: field LogoImage: the logo is set by [course] logo"},
+      {std::string(kHead) + "[[page]]\nprogram = \"slideshow\"\n", "6: field program: unknown program slideshow"},
+      {std::string(kHead) + "[[page]]\nPageStyle = \"A\"\n", "5: [[page]]: every page names its program (program = \"text_page\")"},
+      {std::string(kHead) + page + "FirstRecrod = 3\n", "7: unknown field FirstRecrod"},
+      {"[course]\ntitle = \"T\"\ntext = \"missing.txt\"\n" + page, "3: [course] text: file not found: "},
+      {"[course]\ntitle = \"T\"\ntext = \"course.txt\"\nlogo = \"disk/LOGO.SCR\"\n" + page,
+       "4: [course] logo: file not found: "},
+      {"[course]\ntext = \"course.txt\"\ndrives = { A = \"nothing\" }\n" + page, "3: [course] drives.A: folder not found: "},
+      {"[course]\ntext = \"course.txt\"\non_quit = \"stop\"\n" + page, "3: [course] on_quit: expected \"end\" or \"continue\""},
+      {std::string(kHead), "1: the script has no [[page]]"},
+      {std::string(kHead) + "[state\n", "5: "},
+  };
+  for (const auto& c : cases) {
+    CourseFolder folder(c.script);
+    const std::string prefix = (folder.path() / "course.toml").string() + ":";
+    try {
+      LoadCourse(folder.path(), Known);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const CourseError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.substr(0, prefix.size() + c.message.size()), prefix + c.message) << what;
+    }
+  }
+}
+
+TEST(CourseScript, BadCourseTextNamesItsFileAndLine) {
+  CourseFolder c(std::string(kHead) + "[[page]]\nprogram = \"text_page\"\n");
+  std::ofstream(c.path() / "course.txt") << "fine\n" << std::string(41, 'x') << "\n";
+  try {
+    LoadCourse(c.path(), Known);
+    FAIL();
+  } catch (const CourseError& e) {
+    EXPECT_NE(std::string(e.what()).find("course.txt:2: the line has 41 characters"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace course

@@ -1,0 +1,33 @@
+// Runs the `course` command as a course author would, for end-to-end tests.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace course::testing {
+
+struct Ran {
+  int status = -1;   // exit status
+  std::string out;   // standard output
+  std::string err;   // standard error
+};
+
+// Runs `binary` with the arguments (no shell), with `input` on its standard input.
+Ran RunCommand(const std::string& binary, const std::vector<std::string>& args, const std::string& input = "");
+
+// A fresh empty folder under the system's temp folder, removed when it goes.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name);
+  ~TempFolder();
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace course::testing
