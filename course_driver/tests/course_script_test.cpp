@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "testing/run_course.h"
+
 namespace course {
 namespace {
 
@@ -12,17 +14,15 @@ namespace fs = std::filesystem;
 // A course folder in a temp directory: a course.toml, a text file and a disk folder.
 class CourseFolder {
  public:
-  explicit CourseFolder(const std::string& script) : folder_(fs::temp_directory_path() / "course_script_test") {
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ / "disk");
+  explicit CourseFolder(const std::string& script) {
+    fs::create_directories(folder_.path() / "disk");
     std::ofstream(folder_ / "course.txt") << "Record one\nRecord two\n";
     std::ofstream(folder_ / "course.toml") << script;
   }
-  ~CourseFolder() { fs::remove_all(folder_); }
-  const fs::path& path() const { return folder_; }
+  const fs::path& path() const { return folder_.path(); }
 
  private:
-  fs::path folder_;
+  testing::TempFolder folder_{"course_script_test"};
 };
 
 bool Known(const std::string& name) { return name == "text_page" || name == "box_page"; }

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "testing/run_course.h"
+
 namespace course {
 namespace {
 
@@ -94,15 +96,14 @@ TEST(CourseTextSource, BadLinesNameTheFileAndTheLine) {
 }
 
 TEST(CourseTextFile, RecordFilesAndSourcesReadTheSame) {
-  const auto folder = std::filesystem::temp_directory_path() / "course_text_test";
-  std::filesystem::create_directories(folder);
+  const testing::TempFolder temp("course_text_test");
+  const auto& folder = temp.path();
   std::ofstream(folder / "a.txt") << "One\nTwo ║\n";
   const auto from_source = ReadCourseText(folder / "a.txt");
   std::ofstream(folder / "a.dat", std::ios::binary) << JoinRecords(from_source);
   EXPECT_EQ(ReadCourseText(folder / "a.dat"), from_source);
   std::ofstream(folder / "bad.dat", std::ios::binary) << "short";
   EXPECT_THROW(ReadCourseText(folder / "bad.dat"), CourseError);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
