@@ -1,0 +1,95 @@
+// The course command's own checks: bad scripts, bad key scripts and bad options stop
+// before anything runs, with one message and exit status 2; text build and dump.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "testing/run_course.h"
+
+namespace {
+
+using course::testing::ReadFile;
+using course::testing::RunCommand;
+using course::testing::TempFolder;
+using course::testing::WriteFile;
+
+class CommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(folder_ / "disk");
+    WriteFile(folder_ / "course.txt", "One\nTwo\n");
+  }
+  std::string Script(const std::string& text) {
+    WriteFile(folder_ / "course.toml", text);
+    return folder_.path().string();
+  }
+  TempFolder folder_{"command_test"};
+};
+
+TEST_F(CommandTest, BadInputsStopWithOneMessageAndNothingWritten) {
+  const std::string head = "[course]\ntext = \"course.txt\"\ndrives = { A = \"disk\" }\n";
+  const std::string page = "[[page]]\nprogram = \"continue_page\"\n";
+  const struct {
+    std::string script;
+    std::string keys;
+    std::vector<std::string> options;
+    std::string message;
+  } cases[] = {
+      {head + "[state]\nWaitMod = 1\n" + page, "", {}, "course.toml:5: unknown field WaitMod"},
+      {head + page + "FirstRecord = \"1\"\n", "", {}, "course.toml:6: field FirstRecord: expected a number"},
+      {head + "[[page]]\nprogram = \"nonesuch\"\n", "", {}, "course.toml:5: field program: unknown program nonesuch"},
+      {"[course]\ntext = \"none.txt\"\n" + page, "", {}, "course.toml:2: [course] text: file not found"},
+      {head + page, "abc{Fo}", {}, "keys:1:4: unknown key {Fo}"},
+      {head + page, "{wait x}", {}, "keys:1:1: {wait MS} takes a whole number of milliseconds"},
+      {head + page, "", {"--clock", "25:00:00"}, "--clock takes HH:MM:SS"},
+      {head + page, "", {"--printer-fail", "jam"}, "--printer-fail"},
+  };
+  for (const auto& c : cases) {
+    const std::string course = Script(c.script);
+    WriteFile(folder_ / "keys", c.keys);
+    std::vector<std::string> args{"run", course, "--ui", "headless", "--keys", (folder_ / "keys").string(),
+                                  "--dump", (folder_ / "dump").string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto ran = RunCommand(COURSE_BINARY, args);
+    EXPECT_EQ(ran.status, 2) << c.message;
+    EXPECT_NE(ran.err.find(c.message), std::string::npos) << ran.err;
+    if (c.options.empty()) EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "dump")) << c.message;
+  }
+}
+
+TEST_F(CommandTest, TextBuildAndDumpConvertBothWays) {
+  WriteFile(folder_ / "src.txt", "Box ┌─┐\n\nLast line, blanks kept  \n");
+  auto ran = RunCommand(COURSE_BINARY, {"text", "build", (folder_ / "src.txt").string(), (folder_ / "out.dat").string()});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const std::string bytes = ReadFile(folder_ / "out.dat");
+  ASSERT_EQ(bytes.size(), 120u);
+  EXPECT_EQ(bytes.substr(0, 7), "Box \xDA\xC4\xBF");
+  ran = RunCommand(COURSE_BINARY, {"text", "dump", (folder_ / "out.dat").string(), "2", "3"});
+  ASSERT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.out, "   2 |" + std::string(40, ' ') + "|\n   3 |Last line, blanks kept  " + std::string(16, ' ') + "|\n");
+  WriteFile(folder_ / "bad.txt", "fine\nsnow ☃\n");
+  ran = RunCommand(COURSE_BINARY, {"text", "build", (folder_ / "bad.txt").string(), (folder_ / "bad.dat").string()});
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_NE(ran.err.find("bad.txt:2: character 6 is not in code page 437"), std::string::npos) << ran.err;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "bad.dat"));
+}
+
+TEST_F(CommandTest, CheckReportsACourseOrItsFirstFault) {
+  auto ran = RunCommand(COURSE_BINARY, {"check", std::string(COURSE_SOURCE_DIR) + "/courses/demo"});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_NE(ran.out.find(": ok"), std::string::npos);
+  ran = RunCommand(COURSE_BINARY, {"check", Script("[course]\ntext = \"course.txt\"\n")});
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_NE(ran.err.find("the script has no [[page]]"), std::string::npos) << ran.err;
+}
+
+TEST_F(CommandTest, WindowWithoutADisplayIsRefused) {
+  const std::string course = Script("[course]\ntext = \"course.txt\"\n[[page]]\nprogram = \"continue_page\"\n");
+  const auto ran = RunCommand("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", COURSE_BINARY, "run", course,
+                                               "--ui", "window"});
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_NE(ran.err.find("needs a display"), std::string::npos) << ran.err;
+}
+
+}  // namespace
