@@ -1,0 +1,114 @@
+#include "course_driver/course_driver.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/session.h"
+#include "testing/harness.h"
+
+namespace course {
+namespace {
+
+// A lesson page that shows its name, leaves a wait request and may ask to quit.
+class FakePage : public Program {
+ public:
+  using Program::Program;
+  std::optional<std::string> Run() override {
+    pc.PrintText("page " + state.PageStyle, true);
+    if (state.PageStyle == "quit") state.QuitRequested = -1;
+    state.WaitMode = 1;
+    return HandOff();
+  }
+};
+
+FieldSetting Style(const std::string& style) {
+  return {"PageStyle", 0, [style](CourseState& s) { s.PageStyle = style; }};
+}
+
+Course TwoPages(const std::string& first_style, OnQuit on_quit) {
+  Course c;
+  c.title = "Test course";
+  c.records = {std::string(40, ' ')};
+  c.on_quit = on_quit;
+  c.state.push_back({"PersonFirstName", 0, [](CourseState& s) {
+                       s.PersonFirstName = "Pat";
+                       s.PersonLastName = "Morgan";
+                       s.PersonSex = "F";
+                       s.CustomerName = "Acme";
+                       s.ProductName = "Boots";
+                       s.PromptText = ">>";
+                     }});
+  c.pages.push_back({"fake", 1, {Style(first_style)}});
+  c.pages.push_back({"fake", 2, {Style("two")}});
+  return c;
+}
+
+struct CourseRun {
+  SessionResult result;
+  std::string screen;
+};
+
+CourseRun RunCourse(testing::Harness& h, const Course& course) {
+  Registry registry;
+  RegisterCourseDriver(registry, course);
+  AddProgram<FakePage>(registry, "fake");
+  Session session(h.pc(), h.state, registry);
+  SessionResult result = session.Run(kDriverProgram);
+  return {result, h.ScreenText()};
+}
+
+TEST(CourseDriver, RunsThePagesInOrderAndShowsTheContinuePromptBeforeAWaitingPage) {
+  testing::Harness h;
+  const Course course = TwoPages("one", OnQuit::End);
+  Registry registry;
+  RegisterCourseDriver(registry, course);
+  AddProgram<FakePage>(registry, "fake");
+  // Run the driver step by step to see the prompt before the second page.
+  EXPECT_EQ(h.Run(registry, kDriverProgram).next, "fake");
+  EXPECT_EQ(h.state.NextProgram, kDriverProgram);
+  EXPECT_EQ(h.state.PageStyle, "one");
+  EXPECT_EQ(h.Run(registry, "fake").next, kDriverProgram);
+  EXPECT_EQ(h.Run(registry, kDriverProgram).next, "fake");
+  EXPECT_EQ(h.state.PageStyle, "two");
+  EXPECT_EQ(h.Row(25).substr(78), ">>");               // at PromptPos "2579"
+  EXPECT_EQ(h.Attr(25, 79), 0x0E);                      // PromptForeground 14 on 0
+}
+
+TEST(CourseDriver, AQuitEndsTheCourseWhenTheScriptSaysEnd) {
+  testing::Harness h(" ");
+  const CourseRun run = RunCourse(h, TwoPages("quit", OnQuit::End));
+  EXPECT_EQ(run.result.outcome, Outcome::Ended);
+  EXPECT_EQ(run.result.reason, "course");
+  EXPECT_NE(run.screen.find("You have left the course."), std::string::npos);
+  EXPECT_EQ(h.state.PageStyle, "quit");  // the second page never started
+}
+
+TEST(CourseDriver, AQuitGoesOnWhenTheScriptSaysContinue) {
+  testing::Harness h(" ");
+  const CourseRun run = RunCourse(h, TwoPages("quit", OnQuit::Continue));
+  EXPECT_EQ(run.result.reason, "course");
+  EXPECT_EQ(h.state.PageStyle, "two");
+  EXPECT_EQ(h.state.QuitRequested, -1);  // the block carries the request on
+  EXPECT_NE(run.screen.find("You have completed the course."), std::string::npos);
+}
+
+TEST(SignOn, AsksForWhatTheScriptLeftOutAndRefusesEmptyAnswers) {
+  // Enter on an empty name, a leading blank, Backspace, a wrong letter, an arrow key.
+  testing::Harness h("{Enter} Pax{Bksp}t{Enter}Morgan{Enter}x{Up}m{snap sex}Acme{Enter}sCare{Enter}{snap signed}");
+  Course course = TwoPages("one", OnQuit::End);
+  course.state.clear();
+  Registry registry;
+  RegisterCourseDriver(registry, course);
+  AddProgram<FakePage>(registry, "fake");
+  EXPECT_EQ(h.Run(registry, kDriverProgram).next, "fake");
+  EXPECT_EQ(h.state.PersonFirstName, "Pat");
+  EXPECT_EQ(h.state.PersonLastName, "Morgan");
+  EXPECT_EQ(h.state.PersonSex, "M");
+  EXPECT_EQ(h.state.CustomerName, "Acme");
+  EXPECT_EQ(h.state.Substitution[1], "service");
+  EXPECT_EQ(h.state.ProductName, "Care");
+  EXPECT_EQ(h.state.CoverFirstName, "Pat");
+  EXPECT_EQ(h.beeps(), 4);  // empty Enter, leading blank, x, the arrow key
+}
+
+}  // namespace
+}  // namespace course
