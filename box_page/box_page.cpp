@@ -1,0 +1,37 @@
+#include "box_page/box_page.h"
+
+#include <cmath>
+
+#include "box_page/register.h"
+#include "framework/text_value.h"
+
+namespace box_page {
+
+std::optional<std::string> BoxPage::Run() {
+  PageAdvanceWait();
+  if (state.QuitRequested == 0) {
+    const float layout = LayoutNumber();
+    if (layout == 1) LayoutOne();
+    else if (layout == 2) LayoutTwo();
+  }
+  // WaitMode stays 0 from the wait: the page has had its own key after every group.
+  return HandOff();
+}
+
+// The numeric value of PageStyle taken to the nearest whole number, a half going to
+// the even neighbour as the run-time's integer conversion rounds. It stays a float,
+// so that a value beyond the 16-bit range ("1E10") names no layout instead of
+// stopping the page with an "Overflow".
+float BoxPage::LayoutNumber() const { return std::nearbyint(course::Val(state.PageStyle)); }
+
+// Both layouts start from a cleared 80-column text screen, Colour15 on black.
+void BoxPage::SetUpScreen() {
+  pc.SetScreenMode(0, 0, 0);
+  pc.SetWidth(80);
+  pc.SetColours(rt::ToInt16(state.Colour15), 0, 0);
+  pc.ClearScreen();
+}
+
+void Register(course::Registry& registry) { course::AddProgram<BoxPage>(registry, "box_page"); }
+
+}  // namespace box_page

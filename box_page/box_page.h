@@ -1,0 +1,44 @@
+// The box pages: a page of course text on the 80-column text screen as a cascade of
+// solid coloured boxes, each box a little lower and further right than the one
+// before. A group of records is written into each box and the learner presses a key
+// to go on. The numeric value of PageStyle picks layout 1 (a title and four boxes,
+// one repainted in part) or layout 2 (six boxes); any other value shows nothing.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "framework/page_advance_wait.h"
+
+namespace box_page {
+
+// Shown at row 25, column 60 after every group; it fills columns 60 to 79.
+inline constexpr const char* kContinuePrompt = "Space Bar continues.";
+
+class BoxPage : public course::WaitingProgram {
+ public:
+  using WaitingProgram::WaitingProgram;
+  std::optional<std::string> Run() override;
+
+ private:
+  float LayoutNumber() const;
+  void SetUpScreen();
+  void LayoutOne();
+  void LayoutTwo();
+  void ShowTitle();
+  void ShowJoinedLine();
+  void MoveBox(int by);
+
+  void DrawBox();
+  void ShowGroup();
+  void DiscardTypedKeys();
+  void PrintMarkedRecord(const std::string& text);
+
+  // The current box: rows BoxTop..BoxBottom, columns BoxLeft..BoxRight, inclusive.
+  int16_t BoxTop = 0, BoxLeft = 0, BoxBottom = 0, BoxRight = 0;
+  int16_t BoxChar = 0;    // the character that paints boxes: 219, the full block
+  int16_t BoxColour = 0;  // the box characters' colour, the background of its text
+  float NextRecord = 0;   // the next course text record to show
+  float GroupSpan = 0;    // a group shows GroupSpan + 1 records
+};
+
+}  // namespace box_page
