@@ -21,6 +21,7 @@ bool HeadlessHost::Advance(rt::Machine& machine, bool deliver) {
       due_us_ = now_us_ + item.ms * 1000;
       ++next_;
     } else if (item.kind == ScriptItem::Snap) {
+      if (now_us_ < due_us_) return false;  // a {wait} before it delays it too
       if (snapshots_) snapshots_->Write(machine.screen(), program_, item.name);
       ++next_;
     } else if (item.ahead) {
@@ -30,9 +31,12 @@ bool HeadlessHost::Advance(rt::Machine& machine, bool deliver) {
       if (!deliver || now_us_ < due_us_) return false;
       Deliver(machine, item);
       ++next_;
-      // Keys typed ahead of the program go into the buffer together with this one.
+      // Keys typed ahead of the program go into the buffer together with this one, and
+      // a {wait} after it counts from now.
       while (next_ < script_.size() && script_[next_].kind == ScriptItem::Key && script_[next_].ahead)
         Deliver(machine, script_[next_++]);
+      while (next_ < script_.size() && script_[next_].kind == ScriptItem::Wait)
+        due_us_ = now_us_ + script_[next_++].ms * 1000;
       return true;
     }
   }
@@ -43,6 +47,7 @@ void HeadlessHost::Idle(rt::Machine& machine, rt::IdleReason reason, int64_t us)
   switch (reason) {
     case rt::IdleReason::Pause:
     case rt::IdleReason::Poll:
+      Advance(machine, false);  // what is due as the pause begins, then what falls in it
       now_us_ += us;
       Advance(machine, false);
       return;

@@ -3,7 +3,8 @@
 // or at an empty PollKey that follows another empty PollKey, so that loops which first
 // throw away typed-ahead keys see an empty buffer, as they would with a person at the
 // keyboard. {snap} and {wait} are taken at the next point where the program waits,
-// for a key or in a counting pause. When the script is used up and the program waits
+// for a key or in a counting pause; a {snap} after a {wait MS} is taken once MS have
+// passed, so snapshots can be taken during an animation. When the script is used up and the program waits
 // for a key, the run ends (RunEnded "keys").
 #pragma once
 #include <cstdint>

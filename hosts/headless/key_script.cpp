@@ -27,6 +27,7 @@ const std::map<std::string, std::string>& NamedKeys() {
 }
 
 struct Parser {
+  Parser(const std::string& t, const std::string& f) : text(t), file(f) {}
   const std::string& text;
   const std::string& file;
   int line = 1;
@@ -125,7 +126,7 @@ struct Parser {
 }  // namespace
 
 std::vector<ScriptItem> ParseKeyScript(const std::string& utf8, const std::string& file_name) {
-  Parser parser{utf8, file_name};
+  Parser parser(utf8, file_name);
   parser.Run();
   return std::move(parser.items);
 }
