@@ -1,0 +1,27 @@
+#include "picture_page/picture_page.h"
+
+#include "picture_page/register.h"
+
+namespace picture_page {
+
+std::optional<std::string> PicturePage::Run() {
+  PageAdvanceWait();
+  if (state.QuitRequested == 0) {
+    pc.LoadImageFile(state.DataDrive + ":" + kPictureFile, PictureBuffer);
+    // No colours are set: the page shows in whatever background and palette the mode
+    // switch leaves.
+    pc.SetScreenMode(1);
+    pc.ClearScreen();
+    AnimateFilling();
+    AnimateDrops();
+    state.WaitMode = 0;
+  }
+  return HandOff();
+}
+
+// Every pause of the page is the machine's counting pause: n empty steps.
+void PicturePage::CountingPause(float steps) { pc.CountingPause(steps); }
+
+void Register(course::Registry& registry) { course::AddProgram<PicturePage>(registry, "picture_page"); }
+
+}  // namespace picture_page
