@@ -1,5 +1,6 @@
 #include "course_driver/course_driver.h"
 
+#include "framework/page_advance_wait.h"
 #include "framework/runtime/cp437.h"
 #include "framework/runtime/machine.h"
 #include "framework/text_value.h"
@@ -16,7 +17,8 @@ std::optional<std::string> CourseDriver::Run() {
   }
   const size_t page = static_cast<size_t>(state.DriverPage);
   if (page >= course_.pages.size()) {
-    ShowClosingScreen(false);
+    FinishLastPage();
+    ShowClosingScreen(state.QuitRequested != 0 && course_.on_quit == OnQuit::End);
     return std::nullopt;
   }
   state.DriverPage = static_cast<float>(page + 1);
@@ -36,6 +38,14 @@ bool CourseDriver::PageWillWait(const std::string& program) const {
   if (program == "learner_names") return false;
   if (program == "process_diagram") return state.WaitKind != 0;
   return (rt::ToInt16(state.WaitMode) & 15) != 0;
+}
+
+// The last page stays until the learner gives the key it asked for, as a following
+// page's wait would have made them.
+void CourseDriver::FinishLastPage() {
+  if ((rt::ToInt16(state.WaitMode) & 15) == 0) return;
+  ShowContinuePrompt();
+  PageAdvanceWait(pc, state, KeepWaiting);
 }
 
 void CourseDriver::ShowContinuePrompt() {

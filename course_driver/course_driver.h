@@ -21,10 +21,12 @@ class CourseDriver : public Program {
  private:
   std::string StartPage(const PageSpec& page);
   bool PageWillWait(const std::string& program) const;
+  void FinishLastPage();
   void ShowContinuePrompt();
   void ShowClosingScreen(bool quit);
 
   const Course& course_;
+  float KeepWaiting = 0;
 };
 
 // The learner's details the script did not give, asked on a text screen (sign_on.cpp).

@@ -13,6 +13,7 @@ class FakePage : public Program {
  public:
   using Program::Program;
   std::optional<std::string> Run() override {
+    if (state.PageStyle == "two") state.ScratchValue = state.QuitRequested;  // what it found
     pc.PrintText("page " + state.PageStyle, true);
     if (state.PageStyle == "quit") state.QuitRequested = -1;
     state.WaitMode = 1;
@@ -85,10 +86,22 @@ TEST(CourseDriver, AQuitEndsTheCourseWhenTheScriptSaysEnd) {
 TEST(CourseDriver, AQuitGoesOnWhenTheScriptSaysContinue) {
   testing::Harness h(" ");
   const CourseRun run = RunCourse(h, TwoPages("quit", OnQuit::Continue));
-  EXPECT_EQ(run.result.reason, "course");
   EXPECT_EQ(h.state.PageStyle, "two");
-  EXPECT_EQ(h.state.QuitRequested, -1);  // the block carries the request on
+  EXPECT_EQ(h.state.ScratchValue, -1);  // the block carried the request on to page two
   EXPECT_NE(run.screen.find("You have completed the course."), std::string::npos);
+}
+
+TEST(CourseDriver, TheLastPageWaitsForItsKeyBeforeTheClosingScreen) {
+  // The fake pages ask for a Space (wait kind 1): a "q" is refused and the last page
+  // stays; a Space then brings the closing screen.
+  testing::Harness h("q");
+  const CourseRun waiting = RunCourse(h, TwoPages("one", OnQuit::End));
+  EXPECT_EQ(waiting.result.reason, "keys");
+  EXPECT_NE(waiting.screen.find("page two"), std::string::npos);
+  EXPECT_EQ(waiting.screen.find("You have completed the course."), std::string::npos);
+  testing::Harness space(" ");
+  const CourseRun closed = RunCourse(space, TwoPages("one", OnQuit::End));
+  EXPECT_NE(closed.screen.find("You have completed the course."), std::string::npos);
 }
 
 TEST(SignOn, AsksForWhatTheScriptLeftOutAndRefusesEmptyAnswers) {

@@ -22,8 +22,10 @@ constexpr int kMaxCommandNesting = 16;
 
 [[noreturn]] void IllegalFunctionCall() { throw RuntimeError(msg::kIllegalFunctionCall); }
 
+// A colour is a byte; the 320x200 mode keeps its low two bits, as the display's two
+// bits a pixel do (15 draws as 3), so one colour setting serves text and graphics.
 void RequireColour(int colour) {
-  if (colour < 0 || colour > 3) IllegalFunctionCall();
+  if (colour < 0 || colour > 255) IllegalFunctionCall();
 }
 
 bool InCoordinateRange(long long v) { return v >= kCoordinateMin && v <= kCoordinateMax; }

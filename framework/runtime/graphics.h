@@ -1,8 +1,10 @@
 // Graphics in the 320x200 mode: lines, boxes, circles, the fill, image arrays and the
 // turtle command language, all sharing one last point. Everything off the screen is
 // clipped, never wrapped. In mode 0 every drawing operation is an "Illegal function
-// call"; so is a colour outside 0-3 (other than the -1 that DrawLine and the FillArea
+// call"; so is a colour outside 0-255 (other than the -1 that DrawLine and the FillArea
 // border allow) and a point, given or reached, beyond the 16-bit range -32768..32767.
+// A colour keeps its low two bits, as the display's two bits a pixel do: 15 draws as
+// 3, so the course's colour settings serve its text screens and its graphics alike.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -80,7 +82,7 @@ class Graphics {
 };
 
 // The primitives, on the pixels of a screen, clipped; each touches the screen. Colours
-// are 0-3. A line or circle reaching beyond the 16-bit coordinate range draws nothing.
+// count by their low two bits. A line or circle reaching beyond the 16-bit coordinate range draws nothing.
 namespace paint {
 void Line(Screen& s, int x0, int y0, int x1, int y1, int colour);
 void Box(Screen& s, int x0, int y0, int x1, int y1, int colour);

@@ -32,10 +32,11 @@ void Screen::SetMode(int mode) {
   Require(mode == 0 || mode == 1);
   if (mode == mode_) return;
   mode_ = mode;
+  // The graphics text colour lives in low memory and is left as the programs set it,
+  // so a colour set just before a switch to graphics holds for the new screen.
   if (mode_ == 1) {
     background_ = 0;
     palette_ = 1;
-    memory_.Poke(kGraphicsTextColourCell, 3);
   } else {
     fg_ = 7;
     bg_ = 0;

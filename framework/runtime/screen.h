@@ -37,8 +37,9 @@ class Screen {
   explicit Screen(LowMemory& memory);
 
   // SetScreenMode: a change of mode clears the screen, puts the cursor at (1, 1) and
-  // leaves, in mode 1, background 0, palette 1 and graphics text colour 3 (poked into
-  // its cell); in mode 0, light grey (7) on black, border 0 and the last text width.
+  // leaves, in mode 1, background 0 and palette 1 (the graphics text colour stays in
+  // its cell of low memory as the programs set it; it starts as 3); in mode 0, light
+  // grey (7) on black, border 0 and the last text width.
   // The same mode changes nothing. A mode other than 0 or 1 is an
   // "Illegal function call".
   void SetMode(int mode);
@@ -87,7 +88,8 @@ class Screen {
   int width() const { return mode_ == 1 ? 40 : width_; }
   int background() const { return background_; }   // mode 1 background colour 0-15
   int palette() const { return palette_; }         // mode 1 palette 0 or 1
-  int border() const { return border_; }
+  // In mode 1 the border shows the background colour.
+  int border() const { return mode_ == 1 ? background_ : border_; }
   int foreground() const { return fg_; }           // mode 0 text colours
   int text_background() const { return bg_; }
   int graphics_text_colour() const;                // mode 1, from low memory

@@ -188,7 +188,7 @@ TEST_F(GraphicsTest, BlanksAreSkippedAroundEveryToken) {
 
 TEST_F(GraphicsTest, CommandsOutsideTheLanguageAreRefused) {
   const char* cases[] = {
-      "u5",      "G5",       "R-5",    "R",       "R+",     "RX",      "C4",     "C",
+      "u5",      "G5",       "R-5",    "R",       "R+",     "RX",      "C256",   "C",
       "M10",     "M10,",     "M10 20", "B",       "BC1",    "BXLARROW$;", "BB R5", "XNOPE$;",
       "XRARROW$", "X;",      "R99999", "Q",       "R5;",    "M5;5",    "R1 0",
   };
@@ -254,9 +254,24 @@ TEST_F(GraphicsTest, LineColours) {
   graphics.DrawLine(At(0, 0), At(3, 0), -1, LineKind::Line);
   EXPECT_EQ(screen.pixel(3, 0), 3);
   graphics.DrawLine(At(0, 1), At(3, 1), 0, LineKind::Line);
-  for (int bad : {-2, 4, 255}) {
+  for (int bad : {-2, 256, 1000}) {
     ExpectIllegal([&] { graphics.DrawLine(At(0, 0), At(3, 0), bad, LineKind::Line); });
   }
+}
+
+// A colour keeps its low two bits, so a text colour such as 15 draws as 3.
+TEST_F(GraphicsTest, ColoursKeepTheirLowTwoBits) {
+  graphics.DrawLine(At(0, 0), At(0, 0), 15, LineKind::Line);
+  graphics.DrawLine(At(1, 0), At(1, 0), 6, LineKind::Line);
+  graphics.DrawCommands("BM 2,0 C14 R0");
+  EXPECT_EQ(screen.pixel(0, 0), 3);
+  EXPECT_EQ(screen.pixel(1, 0), 2);
+  EXPECT_EQ(screen.pixel(2, 0), 2);
+  graphics.DrawLine(At(0, 5), At(10, 15), 7, LineKind::Box);
+  graphics.FillArea(At(5, 10), 14, 7);  // fill 2 inside the box of colour 3
+  EXPECT_EQ(screen.pixel(5, 10), 2);
+  EXPECT_EQ(screen.pixel(10, 10), 3);
+  EXPECT_EQ(screen.pixel(12, 10), 0);
 }
 
 TEST_F(GraphicsTest, SteepAndShallowLinesHaveOnePixelPerStepAndBothEnds) {
@@ -363,7 +378,7 @@ TEST_F(GraphicsTest, CircleAtTheCornerIsClipped) {
   graphics.DrawCircle(At(0, 0), 5, 1);
   for (auto [x, y] : Lit()) EXPECT_TRUE(x <= 5 && y <= 5) << x << "," << y;
   ExpectIllegal([&] { graphics.DrawCircle(At(0, 0), -1, 1); });
-  ExpectIllegal([&] { graphics.DrawCircle(At(0, 0), 3, 4); });
+  ExpectIllegal([&] { graphics.DrawCircle(At(0, 0), 3, 256); });
 }
 
 // Fills.
@@ -415,7 +430,7 @@ TEST_F(GraphicsTest, FillSpreadsThroughPixelsAlreadyOfTheFillColour) {
 TEST_F(GraphicsTest, FillOfAnEmptyScreenCoversIt) {
   graphics.FillArea(At(319, 199), 2, 3);
   EXPECT_EQ(Count(2), kPixelWidth * kPixelHeight);
-  ExpectIllegal([&] { graphics.FillArea(At(0, 0), 4, 3); });
+  ExpectIllegal([&] { graphics.FillArea(At(0, 0), 256, 3); });
   ExpectIllegal([&] { graphics.FillArea(At(0, 0), 1, -2); });
 }
 

@@ -246,7 +246,8 @@ TEST_F(ScreenTest, SwitchToGraphicsClearsAndSetsItsDefaults) {
   EXPECT_EQ(screen.width(), 40);
   EXPECT_EQ(screen.background(), 0);
   EXPECT_EQ(screen.palette(), 1);
-  EXPECT_EQ(screen.graphics_text_colour(), 3);
+  EXPECT_EQ(screen.border(), 0);                // the border shows the background
+  EXPECT_EQ(screen.graphics_text_colour(), 1);  // set before the switch, kept
   ExpectCursor(1, 1);
 
   // The same mode again changes nothing.
