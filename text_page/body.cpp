@@ -1,0 +1,55 @@
+// The body of the page: one screen line per record of the range, from StartRow on,
+// with the bullet image beside the lines whose record (or a title record before it)
+// carries a "*".
+#include "framework/course_text.h"
+#include "framework/text_value.h"
+#include "text_page/text_page.h"
+
+namespace text_page {
+
+namespace {
+
+// Body lines show the last 33 characters: columns 7 to 39 for a 40-character line.
+constexpr size_t kBodyWidth = 33;
+constexpr int kBodyColumn = 7;
+constexpr int kBulletX = 39;
+
+std::string LastCharacters(const std::string& text, size_t count) {
+  return text.size() <= count ? text : text.substr(text.size() - count);
+}
+
+}  // namespace
+
+void TextPage::ShowText() {
+  BodyRow = course::Val(state.StartRow);
+  pc.LoadImageFile(state.DataPath + "CHNK.SCR", BulletImage);
+  BulletPending = 0;
+  EndRecord = state.LastRecord;
+  for (CurrentRecord = state.FirstRecord; CurrentRecord <= EndRecord; CurrentRecord += 1) {
+    if (state.TitleOption == "YESTITLE") ShowTitle();  // moves CurrentRecord past the title
+    ShowBodyLine();
+  }
+}
+
+void TextPage::ShowBodyLine() {
+  pc.ReadRecord(1, Int(CurrentRecord));
+  DecodeRecord();
+  DrawPendingBullet();
+  pc.MoveCursor(Int(BodyRow), kBodyColumn);
+  pc.PrintText(LastCharacters(Line, kBodyWidth));
+  BodyRow += 1;
+}
+
+// At the top pixel row of text row BodyRow.
+void TextPage::DrawPendingBullet() {
+  if (BulletPending != 1) return;
+  BulletPending = 0;
+  pc.PutImage(rt::At(kBulletX, Int((BodyRow - 1) * 8)), BulletImage);
+}
+
+// The record just read, as DecodeTextLine turns it into a display line.
+void TextPage::DecodeRecord() {
+  Line = course::DecodeTextLine(pc.RecordText(), state, BulletPending);
+}
+
+}  // namespace text_page

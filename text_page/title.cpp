@@ -1,0 +1,35 @@
+// The title: the first two records of the range, the first 25 characters of each at
+// rows 4 and 5 from column 12. Shown once: TitleOption becomes "NOTITLE".
+#include "framework/text_value.h"
+#include "text_page/text_page.h"
+
+namespace text_page {
+
+namespace {
+constexpr int kTitleColumn = 12;
+constexpr float kTitleWidth = 25;
+}  // namespace
+
+void TextPage::ShowTitle() {
+  pc.MoveCursor(4, kTitleColumn);
+  state.TitleOption = "NOTITLE";
+  ReadTitleLine();
+  PrintTitleLine();
+  ReadTitleLine();
+  pc.MoveCursor(5, kTitleColumn);
+  PrintTitleLine();
+}
+
+void TextPage::ReadTitleLine() {
+  pc.ReadRecord(1, Int(CurrentRecord));
+  CurrentRecord += 1;
+  DecodeRecord();
+}
+
+// One character at a time, without line ends.
+void TextPage::PrintTitleLine() {
+  for (TitleColumn = 1; TitleColumn <= kTitleWidth; TitleColumn += 1)
+    pc.PrintText(course::Mid(Line, static_cast<size_t>(TitleColumn), 1));
+}
+
+}  // namespace text_page
