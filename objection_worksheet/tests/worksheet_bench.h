@@ -1,0 +1,236 @@
+// What the worksheet's tests share: the test course text (fixtures/worksheet_course/
+// text.txt, the worksheet's records from record 11), the block as the tests set it,
+// and a model of the screen to compare with cell by cell.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/course_state.h"
+#include "framework/program.h"
+#include "framework/runtime/cp437.h"
+#include "framework/runtime/screen.h"
+#include "objection_worksheet/register.h"
+#include "testing/harness.h"
+
+namespace objection_worksheet::test {
+
+// The worksheet's records start at record 11 of the test course text.
+inline constexpr int kFirst = 11;
+// The strategy table then has three pairs, the last taking its second record from
+// LastRecord.
+inline constexpr int kLast = kFirst + 70;
+
+inline std::filesystem::path Fixture(const std::string& name) {
+  return std::filesystem::path(COURSE_SOURCE_DIR) / "objection_worksheet/tests/fixtures" / name;
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline std::vector<std::string> CourseTextLines() {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFile(Fixture("worksheet_course/text.txt")));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Colours that differ from one another, so that the model tells them apart.
+inline void SetColours(course::CourseState& s) {
+  s.Colour01 = 1;
+  s.Colour02 = 2;
+  s.Colour03 = 6;
+  s.Colour05 = 5;
+  s.Colour07 = 7;
+  s.Colour11 = 13;
+  s.Colour12 = 11;
+  s.Colour15 = 15;
+}
+
+// The block of every worksheet test: the page's records, the names, no wait, and
+// the program-guide message at the end unless a test asks for the print-out.
+inline void SetUpBlock(course::CourseState& s) {
+  SetColours(s);
+  s.FirstRecord = kFirst;
+  s.LastRecord = kLast;
+  s.WaitMode = 0;
+  s.CustomerName = "Acme Tools";
+  s.ProductName = "Boots";
+  s.Substitution[0] = "zero";
+  s.Substitution[1] = "product";
+  s.PersonFirstName = "Pat";
+  s.PersonLastName = "Morgan";
+  s.CoverFirstName = "Pat";
+  s.CoverLastName = "Morgan";
+  s.CoverText = "Spring sales course";
+  s.VariantChoice[10] = 1;
+  s.WaitTermA = 1;
+  s.WaitTermB = 0;
+  s.WaitTermD = 2;
+}
+
+inline course::Registry WorksheetRegistry() {
+  course::Registry registry;
+  Register(registry);
+  return registry;
+}
+
+// A harness with the test course text and the block set up.
+struct Bench {
+  explicit Bench(const std::string& keys = "") : h(keys) {
+    h.SetRecords(CourseTextLines());
+    SetUpBlock(h.state);
+  }
+  course::testing::RunResult Run() { return h.Run(registry, "objection_worksheet"); }
+  course::testing::Harness h;
+  course::Registry registry = WorksheetRegistry();
+};
+
+inline uint8_t Attr(float foreground, float background) {
+  const int fg = static_cast<int>(foreground), bg = static_cast<int>(background);
+  return static_cast<uint8_t>((fg & 16 ? 0x80 : 0) | ((bg & 7) << 4) | (fg & 15));
+}
+
+struct ModelCell {
+  uint8_t ch = ' ';
+  uint8_t attr = 0x07;
+  bool operator==(const ModelCell&) const = default;
+};
+
+// 25 rows of 80 cells: what the screen should hold.
+class ScreenModel {
+ public:
+  explicit ScreenModel(uint8_t attr = 0x07) {
+    for (auto& row : cells_) row.fill(ModelCell{' ', attr});
+  }
+  // Code page 437 text from (row, col), on one row.
+  void Put(int row, int col, std::string_view text, uint8_t attr) {
+    for (size_t i = 0; i < text.size() && col + static_cast<int>(i) <= rt::kMaxColumns; ++i)
+      at(row, col + static_cast<int>(i)) = ModelCell{static_cast<uint8_t>(text[i]), attr};
+  }
+  void Fill(int row, int first_col, int last_col, char ch, uint8_t attr) {
+    for (int col = first_col; col <= last_col; ++col) at(row, col) = ModelCell{static_cast<uint8_t>(ch), attr};
+  }
+  ModelCell& at(int row, int col) { return cells_[row - 1][col - 1]; }
+  const ModelCell& at(int row, int col) const { return cells_[row - 1][col - 1]; }
+
+ private:
+  std::array<std::array<ModelCell, rt::kMaxColumns>, rt::kRows> cells_;
+};
+
+inline ScreenModel ModelOf(const rt::Screen& screen) {
+  ScreenModel model;
+  for (int row = 1; row <= rt::kRows; ++row)
+    for (int col = 1; col <= rt::kMaxColumns; ++col) model.at(row, col) = {screen.cell(row, col).ch, screen.cell(row, col).attr};
+  return model;
+}
+
+// A snapshot .txt of an 80-column text screen: its text and attribute lines.
+inline ScreenModel ModelOfSnapshot(const std::filesystem::path& path) {
+  std::istringstream in(ReadFile(path));
+  std::string line;
+  while (std::getline(in, line) && line != "text") {
+  }
+  ScreenModel model;
+  for (int row = 1; row <= rt::kRows && std::getline(in, line); ++row) {
+    const std::string bytes = rt::cp437::FromUtf8(line).value_or("");
+    for (int col = 1; col <= rt::kMaxColumns && col <= static_cast<int>(bytes.size()); ++col)
+      model.at(row, col).ch = static_cast<uint8_t>(bytes[col - 1]);
+  }
+  std::getline(in, line);  // "attr"
+  for (int row = 1; row <= rt::kRows && std::getline(in, line); ++row)
+    for (int col = 1; col <= rt::kMaxColumns && 2 * col <= static_cast<int>(line.size()); ++col)
+      model.at(row, col).attr = static_cast<uint8_t>(std::stoi(line.substr(2 * (col - 1), 2), nullptr, 16));
+  return model;
+}
+
+// Compares rows first_row..last_row cell by cell; names the first cells that differ.
+inline ::testing::AssertionResult SameCells(const ScreenModel& actual, const ScreenModel& expected, int first_row = 1,
+                                            int last_row = rt::kRows) {
+  std::ostringstream diff;
+  int differences = 0;
+  for (int row = first_row; row <= last_row; ++row) {
+    for (int col = 1; col <= rt::kMaxColumns; ++col) {
+      const ModelCell& a = actual.at(row, col);
+      const ModelCell& e = expected.at(row, col);
+      if (a == e) continue;
+      if (++differences <= 12) {
+        diff << "\n  (" << row << "," << col << "): '" << rt::cp437::ToUtf8(std::string(1, static_cast<char>(a.ch)))
+             << "' attr " << std::hex << int(a.attr) << ", expected '"
+             << rt::cp437::ToUtf8(std::string(1, static_cast<char>(e.ch))) << "' attr " << int(e.attr) << std::dec;
+      }
+    }
+  }
+  if (differences == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differences << " cells differ:" << diff.str();
+}
+
+// The form as DrawWorksheetFrame leaves it under the header, from the screen table.
+inline ScreenModel FormModel(const course::CourseState& s) {
+  const uint8_t text = Attr(s.Colour15, 0), form = Attr(s.Colour12, 0), mark = Attr(s.Colour03, 0);
+  ScreenModel m(text);
+  m.Put(1, 2, "Customer:", text);
+  m.Put(1, 12, s.CustomerName, text);
+  m.Put(2, 2, "Product or Service:", text);
+  m.Put(2, 22, s.ProductName, text);
+  m.Put(3, 14, "OBJECTION", form);
+  m.Put(3, 47, "METHOD OF HANDLING", form);
+  m.Put(3, 76, "TYPE", form);
+  m.Fill(4, 2, 79, '\xC4', form);
+  m.Fill(17, 2, 79, '\xC4', form);
+  m.Put(4, 1, "\xDA", form);
+  m.Put(4, 80, "\xBF", form);
+  m.Put(17, 1, "\xC0", form);
+  m.Put(17, 80, "\xD9", form);
+  for (int col : {38, 75}) {
+    m.Put(4, col, "\xC2", form);
+    m.Put(17, col, "\xC1", form);
+  }
+  for (int row = 5; row <= 16; ++row)
+    for (int col : {1, 38, 75, 80}) m.Put(row, col, "\xB3", form);
+  for (int row : {6, 9, 12, 15}) {
+    for (int col : {2, 39, 76}) m.Put(row, col, "\xAF", mark);
+    m.Fill(row, 3, 37, '_', form);
+    m.Fill(row, 40, 74, '_', form);
+    m.Fill(row + 1, 40, 74, '_', form);
+    m.Fill(row, 77, 78, '_', form);
+  }
+  return m;
+}
+
+// The 80 characters of a record pair of the test course text, from offset `o` of the
+// page (code page 437; the test text is plain ASCII).
+inline std::string PairText(int o) {
+  const auto lines = CourseTextLines();
+  auto record = [&](int n) {
+    std::string r = lines[static_cast<size_t>(n - 1)];
+    r.resize(40, ' ');
+    return r;
+  };
+  return record(kFirst + o) + record(kFirst + o + 1);
+}
+
+// `count` cells of a row from `col`, as code page 437 characters.
+inline std::string Cells(const rt::Screen& screen, int row, int col, int count) {
+  std::string text;
+  for (int c = col; c < col + count; ++c) text += static_cast<char>(screen.cell(row, c).ch);
+  return text;
+}
+
+inline std::string Pad(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+}  // namespace objection_worksheet::test

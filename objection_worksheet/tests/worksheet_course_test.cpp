@@ -1,0 +1,173 @@
+// The worksheet in the course command: headless snapshots against the screen model,
+// the printer file, the printer failures, and the PDF of the print-out.
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "framework/runtime/png.h"
+#include "objection_worksheet/tests/worksheet_bench.h"
+
+namespace objection_worksheet::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WorksheetCourse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("worksheet-course-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the fixture course headless; returns the exit status.
+  int Run(const std::string& options) {
+    const fs::path course = Fixture("worksheet_course");
+    const std::string command = std::string(COURSE_BINARY) + " run " + course.string() + " --ui headless --keys " +
+                                (course / "one_objection.keys").string() + " --dump " + (dir_ / "dump").string() +
+                                " --log " + (dir_ / "log").string() + " " + options + " > " +
+                                (dir_ / "out").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Log() { return ReadFile(dir_ / "log"); }
+  fs::path Snapshot(const std::string& name) {
+    for (const auto& entry : fs::directory_iterator(dir_ / "dump"))
+      if (entry.path().extension() == ".txt" && entry.path().stem().string().substr(4) == name) return entry.path();
+    ADD_FAILURE() << "no snapshot " << name;
+    return {};
+  }
+
+  course::CourseState Block() {
+    course::CourseState s;
+    SetUpBlock(s);
+    return s;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(WorksheetCourse, SnapshotsFollowTheScreenTableAndThePrinterFileTheFixture) {
+  ASSERT_EQ(Run(""), 0) << ReadFile(dir_ / "out");
+  const course::CourseState s = Block();
+  const uint8_t text = Attr(15, 0);
+
+  // After the objections: the unused rows cleared, the response instructions shown.
+  ScreenModel m = FormModel(s);
+  m.Put(6, 3, Pad("Too expensive &1", 35), Attr(15, 2));
+  for (int row : {9, 12, 15}) {
+    m.Fill(row, 2, 37, ' ', text);
+    m.Fill(row, 39, 74, ' ', text);
+    m.Fill(row + 1, 39, 74, ' ', text);
+    m.Fill(row, 76, 78, ' ', text);
+  }
+  m.Put(19, 1, Pad("Responses: two lines for each objection.", 80), text);
+  m.Put(20, 1, Pad("Only the first line is required.", 80), text);
+  ScreenModel responses = m;
+  responses.Put(6, 40, Pad("", 35), Attr(15, 1));  // taken before the mark first blinks
+  responses.Put(7, 40, Pad("", 35), Attr(15, 1));
+  EXPECT_TRUE(SameCells(ModelOfSnapshot(Snapshot("objections")), responses));
+
+  // At the hand-off: the finished form, the text area blank after the print-out.
+  m.Put(6, 3, Pad("Too expensive product", 35), Attr(15, 2));  // the learner's text passes the markers too
+  m.Put(6, 40, Pad("Show the savings", 35), Attr(15, 1));
+  m.Put(7, 40, Pad("", 35), Attr(15, 1));
+  m.Put(6, 77, "Sk", Attr(15, 5));
+  for (int row = 18; row <= 25; ++row) m.Fill(row, 1, 79, ' ', text);
+  EXPECT_TRUE(SameCells(ModelOfSnapshot(Snapshot("objection_worksheet")), m));
+
+  EXPECT_EQ(ReadFile(dir_ / "dump" / "printer.prn"), ReadFile(Fixture("one_objection.prn")));
+  const std::string log = Log();
+  EXPECT_NE(log.find("print 2105\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("handoff objection_worksheet -> course_driver"), std::string::npos);
+}
+
+struct FailCase {
+  const char* options;
+  const char* event;
+};
+
+class WorksheetPrinterFails : public WorksheetCourse, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(WorksheetPrinterFails, ShowTheMessageAndHandOn) {
+  ASSERT_EQ(Run(GetParam().options), 0) << ReadFile(dir_ / "out");
+  const std::string log = Log();
+  EXPECT_NE(log.find(std::string(GetParam().event) + "\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("handoff objection_worksheet -> course_driver"), std::string::npos) << log;
+  EXPECT_EQ(log.find("\nerror "), std::string::npos) << log;
+  const ScreenModel screen = ModelOfSnapshot(Snapshot("objection_worksheet"));
+  ScreenModel expected(Attr(15, 0));
+  expected.Put(19, 1, "A printer error has been detected, and you will be unable to", Attr(15, 0));
+  expected.Put(20, 1, "receive a print-out.  Refer to Worksheet 15, Anticipating", Attr(15, 0));
+  expected.Put(21, 1, "Customer Obstacles, in the program guide to record these responses.", Attr(15, 0));
+  EXPECT_TRUE(SameCells(screen, expected, 18, 25));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, WorksheetPrinterFails,
+    ::testing::Values(FailCase{"--printer-fail offline", "printer-error Device timeout"},
+                      FailCase{"--printer-fail paper", "printer-error Out of paper"},
+                      FailCase{"--printer /nonexistent-folder/printer.prn", "printer-error Device I/O error"},
+                      FailCase{"--printer-pdf /nonexistent-folder/print-out.pdf", "printer-error Device I/O error"}));
+
+bool HaveTool(const char* name) { return std::system((std::string("command -v ") + name + " > /dev/null 2>&1").c_str()) == 0; }
+
+// Whether any pixel of a text cell (line and column from 1) of a page rendered at
+// 72 dots an inch is dark. Column 1 starts a quarter inch in; lines are 12 points.
+bool Ink(const rt::PngImage& page, int line, int col) {
+  const int x0 = static_cast<int>(18 + 7.2 * (col - 1) + 0.5), x1 = static_cast<int>(18 + 7.2 * col - 0.5);
+  for (int y = 12 * (line - 1) + 1; y < 12 * line - 1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if ((page.rgba[static_cast<size_t>(y * page.width + x)] & 0xFF) < 128) return true;
+  return false;
+}
+
+TEST_F(WorksheetCourse, PdfHasThreePagesWithTheTextWhereItBelongs) {
+  if (!HaveTool("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  const fs::path pdf = dir_ / "print-out.pdf";
+  ASSERT_EQ(Run("--printer-pdf " + pdf.string()), 0) << ReadFile(dir_ / "out");
+  // The printer file is written as well.
+  EXPECT_EQ(ReadFile(dir_ / "dump" / "printer.prn"), ReadFile(Fixture("one_objection.prn")));
+
+  const std::string prefix = (dir_ / "page").string();
+  ASSERT_EQ(std::system(("pdftoppm -r 72 -gray -png " + pdf.string() + " " + prefix).c_str()), 0);
+  std::vector<rt::PngImage> pages;
+  for (int n = 1; fs::exists(prefix + "-" + std::to_string(n) + ".png"); ++n)
+    pages.push_back(rt::ReadPng(prefix + "-" + std::to_string(n) + ".png"));
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(pages[0].width, 612);
+  EXPECT_EQ(pages[0].height, 792);
+
+  // Page 1: the top row of the cover box on line 19, stars from column 19 to 65.
+  EXPECT_FALSE(Ink(pages[0], 18, 19));
+  EXPECT_TRUE(Ink(pages[0], 19, 19));
+  EXPECT_FALSE(Ink(pages[0], 19, 20));
+  EXPECT_TRUE(Ink(pages[0], 19, 65));
+  EXPECT_FALSE(Ink(pages[0], 19, 18));
+  EXPECT_FALSE(Ink(pages[0], 19, 66));
+  // Page 2: "-2-" in columns 41-43 of line 2; the objection in column 3 and its type
+  // code in columns 79-80 of line 17.
+  EXPECT_FALSE(Ink(pages[1], 1, 41));
+  EXPECT_TRUE(Ink(pages[1], 2, 41) && Ink(pages[1], 2, 42) && Ink(pages[1], 2, 43));
+  EXPECT_FALSE(Ink(pages[1], 2, 40) || Ink(pages[1], 2, 44));
+  EXPECT_TRUE(Ink(pages[1], 17, 1) && Ink(pages[1], 17, 3));
+  EXPECT_FALSE(Ink(pages[1], 17, 2));
+  EXPECT_TRUE(Ink(pages[1], 17, 79) && Ink(pages[1], 17, 80));
+  // Page 3: "-3-" on line 2, the table's one line on line 19.
+  EXPECT_TRUE(Ink(pages[2], 2, 41));
+  EXPECT_TRUE(Ink(pages[2], 19, 1));
+  EXPECT_FALSE(Ink(pages[2], 20, 1));
+
+  if (HaveTool("pdftotext")) {
+    ASSERT_EQ(std::system(("pdftotext -layout -f 2 -l 2 " + pdf.string() + " " + prefix + ".txt").c_str()), 0);
+    const std::string page2 = ReadFile(prefix + ".txt");
+    EXPECT_NE(page2.find("CUSTOMER: Acme Tools"), std::string::npos) << page2;
+    EXPECT_NE(page2.find("Key Di &1 as it is"), std::string::npos) << page2;
+  }
+}
+
+}  // namespace
+}  // namespace objection_worksheet::test
