@@ -14,6 +14,7 @@
 #include "framework/runtime/machine.h"
 #include "framework/session.h"
 #include "hosts/headless/headless_host.h"
+#include "hosts/printer_pdf/pdf_printer_sink.h"
 #ifdef COURSE_HAVE_WINDOW
 #include "hosts/window/window_host.h"
 #endif
@@ -121,15 +122,22 @@ class RunFolderSink : public rt::PrinterSink {
   std::unique_ptr<rt::PrinterSink> sink_;
 };
 
+// The printer: a command (--printer-command), else a file (--printer, by default
+// printer.prn in the run folder); with --printer-pdf a PDF of the print-out as well.
 std::unique_ptr<rt::PrinterSink> MakePrinterSink(const RunOptions& o, const fs::path& run_folder) {
+  std::unique_ptr<rt::PrinterSink> printer;
   if (!o.printer_command.empty()) {
     std::vector<std::string> argv;
     std::istringstream words(o.printer_command);
     for (std::string w; words >> w;) argv.push_back(w);
-    return rt::CommandSink(argv);
+    printer = rt::CommandSink(argv);
+  } else if (!o.printer.empty()) {
+    printer = rt::FileSink(o.printer);
+  } else {
+    printer = std::make_unique<RunFolderSink>(run_folder, rt::FileSink(run_folder / "printer.prn"));
   }
-  if (!o.printer.empty()) return rt::FileSink(o.printer);
-  return std::make_unique<RunFolderSink>(run_folder, rt::FileSink(run_folder / "printer.prn"));
+  if (o.printer_pdf.empty()) return printer;
+  return printer_pdf::CopyingSink(std::move(printer), printer_pdf::PdfSink(o.printer_pdf));
 }
 
 }  // namespace
@@ -197,14 +205,15 @@ int RunCourse(const RunOptions& o) {
     }
   }
 
-  // The run folder holds the printer output and screenshots; snapshots go to --dump.
-  fs::path run_folder = o.dump;
-  if (run_folder.empty()) run_folder = fs::path("runs") / ("run-" + Timestamp());
+  // The run folder holds the printer output and the window's screenshots; snapshots go
+  // to --dump, or for a walkthrough into the run folder's snapshots/.
+  const fs::path run_folder = fs::path("runs") / ("run-" + Timestamp());
+  const fs::path snapshot_folder = o.dump.empty() ? run_folder / "snapshots" : fs::path(o.dump);
   if (!o.dump.empty() || walkthrough) {
     std::error_code ec;
-    fs::create_directories(run_folder, ec);
+    fs::create_directories(snapshot_folder, ec);
     if (ec) {
-      std::cerr << "course run: cannot create " << run_folder.string() << ": " << ec.message() << '\n';
+      std::cerr << "course run: cannot create " << snapshot_folder.string() << ": " << ec.message() << '\n';
       return 2;
     }
   }
@@ -248,7 +257,7 @@ int RunCourse(const RunOptions& o) {
   course::CourseState state;
   std::unique_ptr<headless::SnapshotWriter> snapshots;
   if (headless_host && (!o.dump.empty() || walkthrough)) {
-    snapshots = std::make_unique<headless::SnapshotWriter>(run_folder);
+    snapshots = std::make_unique<headless::SnapshotWriter>(snapshot_folder);
     snapshots->extra = [&state](const fs::path& base) {
       std::ofstream(base.string() + ".json", std::ios::binary) << course::StateToJson(state);
     };
@@ -270,7 +279,7 @@ int RunCourse(const RunOptions& o) {
 #endif
   if (walkthrough && snapshots)
     std::cout << "course run: walked through " << course.script.string() << "; " << snapshots->count()
-              << " snapshots in " << run_folder.string() << '\n';
+              << " snapshots in " << snapshot_folder.string() << '\n';
   if (result.outcome == course::Outcome::Failed) {
     std::cerr << result.program << ": " << result.message << '\n';
     return 1;
