@@ -16,6 +16,8 @@ using course::testing::TempFolder;
 using course::testing::WriteFile;
 
 const std::filesystem::path kDemo = std::filesystem::path(COURSE_SOURCE_DIR) / "courses/demo";
+// The demo's crossword pages and keys, as the demo course has them.
+const std::filesystem::path kFixtures = std::filesystem::path(COURSE_SOURCE_DIR) / "crossword/tests/fixtures";
 
 // A course of the demo's text and disk whose pages are the crossword's, with the
 // learner's details given so that no sign-on is asked.
@@ -39,7 +41,7 @@ PersonLastName = "Morgan"
 PersonSex = "F"
 CustomerName = "Acme Tools"
 ProductName = "Safety boots"
-)" + ReadFile(kDemo / "pages/crossword.toml"));
+)" + ReadFile(kFixtures / "crossword_pages.toml"));
 }
 
 // The snapshot file of the dump named NNN-NAME.EXTENSION.
@@ -68,7 +70,7 @@ struct Ran {
 Ran RunCrossword(const TempFolder& out) {
   Ran ran;
   ran.command = RunCommand(COURSE_BINARY, {"run", (out / "course").string(), "--ui", "headless", "--keys",
-                                           (kDemo / "keys/crossword.keys").string(), "--dump",
+                                           (kFixtures / "crossword.keys").string(), "--dump",
                                            (out / "dump").string(), "--log", (out / "log").string()});
   ran.log = ReadFile(out / "log");
   return ran;

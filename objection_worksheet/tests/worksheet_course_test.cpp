@@ -23,12 +23,18 @@ class WorksheetCourse : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
+  // The options, with the printer file in the test's folder unless they name one.
+  std::string WithPrinter(const std::string& options) {
+    if (options.find("--printer ") != std::string::npos) return options;
+    return "--printer " + (dir_ / "printer.prn").string() + " " + options;
+  }
+
   // Runs the fixture course headless; returns the exit status.
   int Run(const std::string& options) {
     const fs::path course = Fixture("worksheet_course");
     const std::string command = std::string(COURSE_BINARY) + " run " + course.string() + " --ui headless --keys " +
                                 (course / "one_objection.keys").string() + " --dump " + (dir_ / "dump").string() +
-                                " --log " + (dir_ / "log").string() + " " + options + " > " +
+                                " --log " + (dir_ / "log").string() + " " + WithPrinter(options) + " > " +
                                 (dir_ / "out").string() + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -79,7 +85,7 @@ TEST_F(WorksheetCourse, SnapshotsFollowTheScreenTableAndThePrinterFileTheFixture
   for (int row = 18; row <= 25; ++row) m.Fill(row, 1, 79, ' ', text);
   EXPECT_TRUE(SameCells(ModelOfSnapshot(Snapshot("objection_worksheet")), m));
 
-  EXPECT_EQ(ReadFile(dir_ / "dump" / "printer.prn"), ReadFile(Fixture("one_objection.prn")));
+  EXPECT_EQ(ReadFile(dir_ / "printer.prn"), ReadFile(Fixture("one_objection.prn")));
   const std::string log = Log();
   EXPECT_NE(log.find("print 2105\n"), std::string::npos) << log;
   EXPECT_NE(log.find("handoff objection_worksheet -> course_driver"), std::string::npos);
@@ -130,7 +136,7 @@ TEST_F(WorksheetCourse, PdfHasThreePagesWithTheTextWhereItBelongs) {
   const fs::path pdf = dir_ / "print-out.pdf";
   ASSERT_EQ(Run("--printer-pdf " + pdf.string()), 0) << ReadFile(dir_ / "out");
   // The printer file is written as well.
-  EXPECT_EQ(ReadFile(dir_ / "dump" / "printer.prn"), ReadFile(Fixture("one_objection.prn")));
+  EXPECT_EQ(ReadFile(dir_ / "printer.prn"), ReadFile(Fixture("one_objection.prn")));
 
   const std::string prefix = (dir_ / "page").string();
   ASSERT_EQ(std::system(("pdftoppm -r 72 -gray -png " + pdf.string() + " " + prefix).c_str()), 0);

@@ -32,7 +32,7 @@ void WriteDiagramCourse(const TempFolder& folder) {
             "PersonFirstName = \"Pat\"\nPersonLastName = \"Morgan\"\nPersonSex = \"F\"\n"
             "CustomerName = \"Acme\"\nProductName = \"Boots\"\n"
             "Substitution = { 1 = \"product\" }\n\n" +
-                ReadFile(kDemo + "/pages/process_diagram.toml"));
+                ReadFile(std::string(COURSE_SOURCE_DIR) + "/process_diagram/tests/fixtures/diagram_pages.toml"));
 }
 
 struct Dump {
@@ -73,7 +73,7 @@ TEST(DiagramCourse, PagesABAndCFlowWithTheDemoKeys) {
   TempFolder out("diagram_course");
   WriteDiagramCourse(out);
   const auto ran = RunCommand(COURSE_BINARY, {"run", (out / "course.toml").string(), "--ui", "headless", "--keys",
-                                              kDemo + "/keys/process_diagram.keys", "--dump", (out / "dump").string(),
+                                              std::string(COURSE_SOURCE_DIR) + "/process_diagram/tests/fixtures/diagram.keys", "--dump", (out / "dump").string(),
                                               "--log", (out / "log").string()});
   ASSERT_EQ(ran.status, 0) << ran.err;
   const auto log = LogLines(out / "log");
