@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "testing/run_course.h"
+#include "testing/support/run_course.h"
 
 namespace {
 

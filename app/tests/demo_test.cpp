@@ -5,7 +5,7 @@
 #include <regex>
 #include <sstream>
 
-#include "testing/run_course.h"
+#include "testing/support/run_course.h"
 
 namespace {
 

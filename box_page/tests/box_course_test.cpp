@@ -2,39 +2,23 @@
 // headless with a key script, its snapshots compared with the layout table, and a
 // page that reads past the end of the course text.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "box_page/tests/screen_model.h"
+#include "testing/support/run_course.h"
 
 namespace box_page::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using course::testing::ReadFile;
+using course::testing::RunCommand;
+using course::testing::WriteFile;
 
 class BoxCourse : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("box_page_course_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
 
   // One box page from record 5 of `records` distinct records; the learner's details
   // are given, so the driver asks for nothing.
@@ -53,17 +37,16 @@ class BoxCourse : public ::testing::Test {
   // Runs the course headless; the exit status.
   int Run(const std::string& keys) {
     WriteFile(folder_ / "keys", keys);
-    const std::string command = std::string("'") + COURSE_BINARY + "' run '" + (folder_ / "course.toml").string() +
-                                "' --ui headless --keys '" + (folder_ / "keys").string() + "' --dump '" +
-                                dump().string() + "' --log '" + (folder_ / "log").string() + "' >'" +
-                                (folder_ / "out").string() + "' 2>'" + (folder_ / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto ran = RunCommand(COURSE_BINARY, {"run", (folder_ / "course.toml").string(), "--ui", "headless",
+                                                "--keys", (folder_ / "keys").string(), "--dump", dump().string(),
+                                                "--log", (folder_ / "log").string()});
+    err_ = ran.err;
+    return ran.status;
   }
 
   fs::path dump() const { return folder_ / "dump"; }
   std::string log() const { return ReadFile(folder_ / "log"); }
-  std::string err() const { return ReadFile(folder_ / "err"); }
+  std::string err() const { return err_; }
 
   // The snapshot NNN-name.txt, whatever its number.
   std::string Snapshot(const std::string& name) const {
@@ -74,7 +57,9 @@ class BoxCourse : public ::testing::Test {
     return {};
   }
 
-  fs::path folder_;
+  course::testing::TempFolder temp_{"box_page_course"};
+  const fs::path folder_ = temp_.path();
+  std::string err_;
 };
 
 TEST_F(BoxCourse, SnapshotsOfLayoutOneMatchTheTable) {

@@ -1,10 +1,9 @@
 // The worksheet in the course command: headless snapshots against the screen model,
 // the printer file, the printer failures, and the PDF of the print-out.
-#include <unistd.h>
-
-#include <cstdlib>
+#include <sstream>
 
 #include "framework/runtime/png.h"
+#include "testing/support/run_course.h"
 #include "objection_worksheet/tests/worksheet_bench.h"
 
 namespace objection_worksheet::test {
@@ -14,31 +13,28 @@ namespace fs = std::filesystem;
 
 class WorksheetCourse : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("worksheet-course-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // The options, with the printer file in the test's folder unless they name one.
-  std::string WithPrinter(const std::string& options) {
-    if (options.find("--printer ") != std::string::npos) return options;
-    return "--printer " + (dir_ / "printer.prn").string() + " " + options;
-  }
-
-  // Runs the fixture course headless; returns the exit status.
+  // Runs the fixture course headless with the options (words without blanks); the
+  // printer file goes into the test's folder unless the options name one. Returns the
+  // exit status; what the command printed is in out_.
   int Run(const std::string& options) {
     const fs::path course = Fixture("worksheet_course");
-    const std::string command = std::string(COURSE_BINARY) + " run " + course.string() + " --ui headless --keys " +
-                                (course / "one_objection.keys").string() + " --dump " + (dir_ / "dump").string() +
-                                " --log " + (dir_ / "log").string() + " " + WithPrinter(options) + " > " +
-                                (dir_ / "out").string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<std::string> args{"run", course.string(), "--ui", "headless", "--keys",
+                                  (course / "one_objection.keys").string(), "--dump", (dir_ / "dump").string(),
+                                  "--log", (dir_ / "log").string()};
+    std::istringstream words(options);
+    for (std::string w; words >> w;) args.push_back(w);
+    if (options.find("--printer ") == std::string::npos) {
+      args.push_back("--printer");
+      args.push_back((dir_ / "printer.prn").string());
+    }
+    const auto ran = course::testing::RunCommand(COURSE_BINARY, args);
+    out_ = ran.out + ran.err;
+    return ran.status;
   }
+
+  course::testing::TempFolder temp_{"worksheet-course"};
+  const fs::path dir_ = temp_.path();
+  std::string out_;
   std::string Log() { return ReadFile(dir_ / "log"); }
   fs::path Snapshot(const std::string& name) {
     for (const auto& entry : fs::directory_iterator(dir_ / "dump"))
@@ -52,12 +48,10 @@ class WorksheetCourse : public ::testing::Test {
     SetUpBlock(s);
     return s;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(WorksheetCourse, SnapshotsFollowTheScreenTableAndThePrinterFileTheFixture) {
-  ASSERT_EQ(Run(""), 0) << ReadFile(dir_ / "out");
+  ASSERT_EQ(Run(""), 0) << out_;
   const course::CourseState s = Block();
   const uint8_t text = Attr(15, 0);
 
@@ -99,7 +93,7 @@ struct FailCase {
 class WorksheetPrinterFails : public WorksheetCourse, public ::testing::WithParamInterface<FailCase> {};
 
 TEST_P(WorksheetPrinterFails, ShowTheMessageAndHandOn) {
-  ASSERT_EQ(Run(GetParam().options), 0) << ReadFile(dir_ / "out");
+  ASSERT_EQ(Run(GetParam().options), 0) << out_;
   const std::string log = Log();
   EXPECT_NE(log.find(std::string(GetParam().event) + "\n"), std::string::npos) << log;
   EXPECT_NE(log.find("handoff objection_worksheet -> course_driver"), std::string::npos) << log;
@@ -134,7 +128,7 @@ bool Ink(const rt::PngImage& page, int line, int col) {
 TEST_F(WorksheetCourse, PdfHasThreePagesWithTheTextWhereItBelongs) {
   if (!HaveTool("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
   const fs::path pdf = dir_ / "print-out.pdf";
-  ASSERT_EQ(Run("--printer-pdf " + pdf.string()), 0) << ReadFile(dir_ / "out");
+  ASSERT_EQ(Run("--printer-pdf " + pdf.string()), 0) << out_;
   // The printer file is written as well.
   EXPECT_EQ(ReadFile(dir_ / "printer.prn"), ReadFile(Fixture("one_objection.prn")));
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "framework/runtime/errors.h"
+#include "testing/support/run_course.h"
 
 namespace rt {
 namespace {
@@ -32,16 +33,8 @@ std::string Bytes(const std::vector<uint8_t>& bytes) { return {bytes.begin(), by
 // A fresh folder of its own under the system's temporary folder, removed afterwards.
 class TempFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "runtime-files-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    base_ = name;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(base_, ec);
-  }
-  fs::path base_;
+  course::testing::TempFolder folder_{"runtime-files-test"};
+  const fs::path base_ = folder_.path();
 };
 
 // The drive A folder:

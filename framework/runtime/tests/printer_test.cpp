@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "framework/runtime/errors.h"
+#include "testing/support/run_course.h"
 
 namespace rt {
 namespace {
@@ -146,16 +147,8 @@ TEST(Printer, WithoutASinkNoPrinterAnswers) {
 
 class SinkTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "runtime-printer-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    base_ = name;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(base_, ec);
-  }
-  fs::path base_;
+  course::testing::TempFolder folder_{"runtime-printer-test"};
+  const fs::path base_ = folder_.path();
 };
 
 TEST_F(SinkTest, AFileSinkStartsAfreshAndThenAppends) {

@@ -4,7 +4,7 @@
 
 #include "framework/runtime/errors.h"
 #include "framework/runtime/machine.h"
-#include "testing/run_course.h"
+#include "testing/support/run_course.h"
 
 namespace headless {
 namespace {

@@ -1,4 +1,4 @@
-#include "testing/run_course.h"
+#include "testing/support/run_course.h"
 
 #include <fcntl.h>
 #include <spawn.h>
