@@ -12,7 +12,7 @@
 #include "framework/runtime/files.h"
 #include "hosts/headless/snapshot.h"
 #include "testing/harness.h"
-#include "testing/run_course.h"
+#include "testing/support/run_course.h"
 
 namespace crossword::testing {
 

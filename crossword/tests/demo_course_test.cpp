@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "crossword/tests/crossword_bench.h"
-#include "testing/run_course.h"
+#include "testing/support/run_course.h"
 
 namespace crossword::testing {
 namespace {

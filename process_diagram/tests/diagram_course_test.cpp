@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "process_diagram/tests/diagram_points.h"
-#include "testing/run_course.h"
+#include "testing/support/run_course.h"
 
 namespace process_diagram::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "process_diagram/register.h"
 #include "process_diagram/tests/diagram_points.h"
 #include "testing/harness.h"
-#include "testing/run_course.h"
+#include "testing/support/run_course.h"
 
 namespace process_diagram::testing {
 namespace {

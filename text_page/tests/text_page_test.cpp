@@ -9,7 +9,7 @@
 #include "framework/runtime/image_array.h"
 #include "framework/runtime/render.h"
 #include "testing/harness.h"
-#include "testing/run_course.h"
+#include "testing/support/run_course.h"
 #include "text_page/register.h"
 
 namespace text_page {
