@@ -71,7 +71,7 @@ void CourseDriver::ShowClosingScreen(bool quit) {
   pc.SetWidth(80);
   pc.SetColours(7, 0, 0);
   pc.ClearScreen();
-  const std::string title = rt::cp437::FromUtf8(course_.title).value_or("");
+  const std::string title = rt::cp437::FromUtf8(course_.title).value_or("").substr(0, 78);
   pc.MoveCursor(10, std::max(1, 41 - static_cast<int>(title.size()) / 2), 0);
   pc.SetColours(15, 0);
   pc.PrintText(title);
