@@ -1,0 +1,40 @@
+#include "hosts/window/blink.h"
+
+#include <algorithm>
+
+#include "framework/runtime/screen.h"
+
+namespace window {
+namespace {
+
+// PhaseAt counts 60 Hz frames: the cursor changes every 8 of them, blinking
+// characters every 16.
+constexpr int64_t kFramesPerSecond = 60;
+constexpr int64_t kCursorFrames = 8;
+constexpr int64_t kBlinkFrames = 16;
+
+}  // namespace
+
+BlinkUse BlinkingParts(const rt::Screen& screen) {
+  BlinkUse use;
+  if (screen.mode() != 0) return use;
+  use.cursor = screen.cursor().visible;
+  for (int row = 1; row <= rt::kRows && !use.characters; ++row)
+    for (int col = 1; col <= screen.width() && !use.characters; ++col)
+      use.characters = (screen.cell(row, col).attr & 0x80) != 0;
+  return use;
+}
+
+rt::RenderPhase VisiblePhase(BlinkUse use, rt::RenderPhase phase) {
+  return {.blink_on = phase.blink_on || !use.characters, .cursor_on = phase.cursor_on || !use.cursor};
+}
+
+int64_t NextPhaseChangeUs(BlinkUse use, int64_t now_us) {
+  if (!use.cursor && !use.characters) return kNever;
+  const int64_t period = use.cursor ? kCursorFrames : kBlinkFrames;
+  const int64_t frame = std::max<int64_t>(now_us, 0) * kFramesPerSecond / 1'000'000;
+  const int64_t next_frame = (frame / period + 1) * period;
+  return (next_frame * 1'000'000 + kFramesPerSecond - 1) / kFramesPerSecond;
+}
+
+}  // namespace window

@@ -1,0 +1,34 @@
+// What a key of the real keyboard means to the course. Most keys become a key for the
+// machine's buffer; the keypad goes through the machine (digits or cursor keys by the
+// Num Lock bit of its low memory), and the window keeps a few keys of its own
+// (fullscreen, screenshot), which never reach the course.
+#pragma once
+#include <SDL_keyboard.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace window {
+
+struct KeyAction {
+  enum Kind { None, Key, Keypad, NumLock, Fullscreen, Screenshot };
+  Kind kind = None;
+  std::string key;  // Key: one character, or character 0 and a scan code
+  char keypad = 0;  // Keypad: '0'-'9' or '.'
+
+  bool operator==(const KeyAction&) const = default;
+};
+
+// A key press. Printable characters give None here: they arrive as text input, so
+// that every keyboard layout types what its keys show. Positional keys (keypad,
+// function and cursor keys) are read by scan code, Ctrl+letter by the letter the
+// layout puts on the key.
+KeyAction TranslateKey(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t modifiers);
+
+// Text input (UTF-8) as keys of one code page 437 character each; characters that
+// code page 437 lacks are dropped.
+std::vector<std::string> TextKeys(std::string_view utf8);
+
+}  // namespace window

@@ -1,0 +1,34 @@
+// The beep through SDL audio. The device is opened at the first beep and closed again
+// a little after the last one, so that a course that does not beep keeps no audio
+// thread awake. No audio device is not an error: the beep is then silent.
+#pragma once
+#include <SDL_audio.h>
+
+#include <cstdint>
+
+namespace window {
+
+class Speaker {
+ public:
+  explicit Speaker(bool enabled) : enabled_(enabled) {}
+  ~Speaker();
+  Speaker(const Speaker&) = delete;
+  Speaker& operator=(const Speaker&) = delete;
+
+  void Beep(int64_t now_us);
+  void Close();
+  // Closes the device once it has been quiet for a while. Returns when it next
+  // needs a call (kNever when the device is closed).
+  int64_t Service(int64_t now_us);
+
+ private:
+  bool Open();
+
+  bool enabled_;
+  bool failed_ = false;  // no audio here: stay silent and do not try again
+  SDL_AudioDeviceID device_ = 0;
+  int sample_rate_ = 0;
+  int64_t close_at_us_ = 0;
+};
+
+}  // namespace window

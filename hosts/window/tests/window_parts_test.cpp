@@ -1,0 +1,243 @@
+// The window's parts that need no display: the key table, text input, where the
+// picture goes, the blink schedule, the beep's samples and the screenshot names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "framework/runtime/keyboard.h"
+#include "framework/runtime/lowmem.h"
+#include "framework/runtime/png.h"
+#include "framework/runtime/screen.h"
+#include "hosts/window/blink.h"
+#include "hosts/window/frame_layout.h"
+#include "hosts/window/key_map.h"
+#include "hosts/window/screenshot.h"
+#include "hosts/window/tone.h"
+
+namespace window {
+namespace {
+
+namespace fs = std::filesystem;
+
+KeyAction Key(std::string key) { return {KeyAction::Key, std::move(key), 0}; }
+KeyAction Extended(uint8_t scan_code) { return Key(rt::ExtendedKey(scan_code)); }
+KeyAction Keypad(char key) { return {KeyAction::Keypad, {}, key}; }
+KeyAction Own(KeyAction::Kind kind) { return {kind, {}, 0}; }
+
+struct KeyCase {
+  const char* name;
+  SDL_Scancode scancode;
+  SDL_Keycode keycode;
+  uint16_t modifiers;
+  KeyAction expected;
+};
+
+TEST(KeyMapTest, TranslatesEveryKeyTheCourseKnows) {
+  const KeyCase cases[] = {
+      {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, Key("\r")},
+      {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 0, Key("\r")},
+      {"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, Key("\b")},
+      {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, Key("\t")},
+      {"Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, Key("\x1b")},
+      {"Up", SDL_SCANCODE_UP, SDLK_UP, 0, Extended(rt::scan::kUp)},
+      {"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, 0, Extended(rt::scan::kDown)},
+      {"Left", SDL_SCANCODE_LEFT, SDLK_LEFT, 0, Extended(rt::scan::kLeft)},
+      {"Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, Extended(rt::scan::kRight)},
+      {"PgUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, 0, Extended(rt::scan::kPgUp)},
+      {"PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, Extended(rt::scan::kPgDn)},
+      {"Home", SDL_SCANCODE_HOME, SDLK_HOME, 0, Extended(rt::scan::kHome)},
+      {"End", SDL_SCANCODE_END, SDLK_END, 0, Extended(rt::scan::kEnd)},
+      {"Ins", SDL_SCANCODE_INSERT, SDLK_INSERT, 0, Extended(rt::scan::kIns)},
+      {"Del", SDL_SCANCODE_DELETE, SDLK_DELETE, 0, Extended(rt::scan::kDel)},
+      {"F1", SDL_SCANCODE_F1, SDLK_F1, 0, Extended(59)},
+      {"F5", SDL_SCANCODE_F5, SDLK_F5, 0, Extended(63)},
+      {"F10", SDL_SCANCODE_F10, SDLK_F10, 0, Extended(68)},
+      {"Ctrl+A", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, Key("\x01")},
+      {"Ctrl+Z with the right Ctrl", SDL_SCANCODE_Z, SDLK_z, KMOD_RCTRL, Key("\x1a")},
+      {"Ctrl+letter follows the layout", SDL_SCANCODE_A, SDLK_q, KMOD_LCTRL, Key("\x11")},
+      {"Ctrl+Alt is AltGr: text, not a key", SDL_SCANCODE_E, SDLK_e, KMOD_LCTRL | KMOD_RALT, {}},
+      {"a letter comes as text", SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, {}},
+      {"the Space bar comes as text", SDL_SCANCODE_SPACE, SDLK_SPACE, 0, {}},
+      {"keypad 0", SDL_SCANCODE_KP_0, SDLK_KP_0, 0, Keypad('0')},
+      {"keypad 1", SDL_SCANCODE_KP_1, SDLK_KP_1, KMOD_NUM, Keypad('1')},
+      {"keypad 5", SDL_SCANCODE_KP_5, SDLK_KP_5, 0, Keypad('5')},
+      {"keypad 9", SDL_SCANCODE_KP_9, SDLK_KP_9, 0, Keypad('9')},
+      {"keypad point", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 0, Keypad('.')},
+      {"keypad plus comes as text", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, 0, {}},
+      {"Num Lock", SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR, 0, Own(KeyAction::NumLock)},
+      {"F11", SDL_SCANCODE_F11, SDLK_F11, 0, Own(KeyAction::Fullscreen)},
+      {"Alt+Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, Own(KeyAction::Fullscreen)},
+      {"Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT, Own(KeyAction::Fullscreen)},
+      {"F12", SDL_SCANCODE_F12, SDLK_F12, 0, Own(KeyAction::Screenshot)},
+      {"a bare modifier", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, {}},
+  };
+  for (const KeyCase& c : cases) EXPECT_EQ(TranslateKey(c.scancode, c.keycode, c.modifiers), c.expected) << c.name;
+}
+
+TEST(KeyMapTest, TextBecomesCodePage437KeysAndDropsWhatItLacks) {
+  using Keys = std::vector<std::string>;
+  EXPECT_EQ(TextKeys("a"), Keys{"a"});
+  EXPECT_EQ(TextKeys(" "), Keys{" "});
+  EXPECT_EQ(TextKeys("\xC3\xA9"), Keys{"\x82"});  // é
+  EXPECT_EQ(TextKeys("\xC3\x9F"), Keys{"\xE1"});  // ß
+  EXPECT_EQ(TextKeys("\xE2\x96\x92"), Keys{"\xB1"});  // ▒
+  EXPECT_EQ(TextKeys("\xE2\x82\xAC"), Keys{});  // € is not in code page 437
+  // A composed run of text: each character its own key, the missing one skipped.
+  EXPECT_EQ(TextKeys("a\xC3\xA9\xE2\x82\xAC" "b"), (Keys{"a", "\x82", "b"}));
+  EXPECT_EQ(TextKeys("\xFF" "a"), Keys{"a"});  // a stray byte is no character
+}
+
+TEST(FrameLayoutTest, FourToThreeFillsTheLargestFittingRectangle) {
+  EXPECT_EQ(FrameRect({1280, 960}, false), (Rect{0, 0, 1280, 960}));
+  EXPECT_EQ(FrameRect({1920, 1080}, false), (Rect{240, 0, 1440, 1080}));  // bars left and right
+  EXPECT_EQ(FrameRect({1280, 1024}, false), (Rect{0, 32, 1280, 960}));   // bars above and below
+  EXPECT_EQ(FrameRect({640, 400}, false), (Rect{53, 0, 533, 400}));
+  EXPECT_EQ(FrameRect({0, 600}, false), Rect{});  // nothing to draw into
+}
+
+TEST(FrameLayoutTest, SquarePixelsTakeTheLargestWholeMultiple) {
+  EXPECT_EQ(FrameRect({1280, 800}, true), (Rect{0, 0, 1280, 800}));
+  EXPECT_EQ(FrameRect({1920, 1080}, true), (Rect{320, 140, 1280, 800}));
+  EXPECT_EQ(FrameRect({3840, 2160}, true), (Rect{320, 80, 3200, 2000}));  // a high-DPI output
+  // Smaller than the picture: it shrinks, keeping its shape.
+  EXPECT_EQ(FrameRect({600, 400}, true), (Rect{0, 12, 600, 375}));
+}
+
+TEST(FrameLayoutTest, SharpStageIsTheWholeMultipleBelowTheFrame) {
+  EXPECT_EQ(SharpStage({240, 0, 1440, 1080}), (Size{1280, 800}));
+  EXPECT_EQ(SharpStage({0, 0, 1280, 960}), (Size{1280, 800}));
+  EXPECT_EQ(SharpStage({0, 0, 1280, 800}), (Size{1280, 800}));  // a whole multiple: no smoothing
+  EXPECT_EQ(SharpStage({53, 0, 533, 400}), (Size{640, 400}));   // never below the picture
+}
+
+TEST(FrameLayoutTest, FirstWindowFitsTheDesktop) {
+  EXPECT_EQ(InitialWindowSize({1920, 1040}, false), (Size{1280, 960}));
+  EXPECT_EQ(InitialWindowSize({1920, 1040}, true), (Size{1280, 800}));
+  EXPECT_EQ(InitialWindowSize({1366, 740}, false), (Size{640, 480}));
+  EXPECT_EQ(InitialWindowSize({3840, 2100}, true), (Size{3200, 2000}));
+  EXPECT_EQ(InitialWindowSize({800, 500}, false), (Size{640, 480}));  // never smaller than one multiple
+}
+
+struct TextScreen {
+  rt::LowMemory memory;
+  rt::Screen screen{memory};
+};
+
+TEST(BlinkTest, OnlyAVisibleCursorOrBlinkingCharactersBlink) {
+  TextScreen t;
+  EXPECT_FALSE(BlinkingParts(t.screen).cursor);
+  EXPECT_FALSE(BlinkingParts(t.screen).characters);
+
+  t.screen.SetCursorShape(1, {}, {});
+  EXPECT_TRUE(BlinkingParts(t.screen).cursor);
+
+  t.screen.SetWidth(40);
+  t.screen.cell(25, 40).attr = 0x87;
+  EXPECT_TRUE(BlinkingParts(t.screen).characters);
+  t.screen.cell(25, 40).attr = 0x07;
+  t.screen.cell(25, 41).attr = 0x87;  // beyond the 40 columns shown
+  EXPECT_FALSE(BlinkingParts(t.screen).characters);
+
+  t.screen.SetMode(1);  // graphics mode draws no cursor
+  t.screen.SetCursorShape(1, {}, {});
+  EXPECT_FALSE(BlinkingParts(t.screen).cursor);
+}
+
+TEST(BlinkTest, PhasesOfPartsNotShownDoNotCount) {
+  const rt::RenderPhase off{.blink_on = false, .cursor_on = false};
+  EXPECT_TRUE(SamePhase(VisiblePhase({}, off), rt::RenderPhase{}));
+  EXPECT_TRUE(SamePhase(VisiblePhase({.cursor = true}, off), (rt::RenderPhase{.blink_on = true, .cursor_on = false})));
+  EXPECT_TRUE(SamePhase(VisiblePhase({.characters = true}, off), (rt::RenderPhase{.blink_on = false, .cursor_on = true})));
+}
+
+// The wake-up comes exactly when the part in use changes: not a microsecond early
+// (a wasted frame), not late (a stalled cursor).
+TEST(BlinkTest, NextChangeIsTheFirstMomentThePhaseDiffers) {
+  const BlinkUse uses[] = {{.cursor = true}, {.characters = true}, {.cursor = true, .characters = true}};
+  for (const BlinkUse use : uses) {
+    for (const int64_t now : {0LL, 1LL, 133'332LL, 133'334LL, 266'666LL, 999'999LL, 3'600'000'000LL}) {
+      const int64_t next = NextPhaseChangeUs(use, now);
+      ASSERT_GT(next, now);
+      const rt::RenderPhase before = VisiblePhase(use, rt::PhaseAt(now));
+      EXPECT_TRUE(SamePhase(VisiblePhase(use, rt::PhaseAt(next - 1)), before)) << now;
+      EXPECT_FALSE(SamePhase(VisiblePhase(use, rt::PhaseAt(next)), before)) << now;
+    }
+  }
+  EXPECT_EQ(NextPhaseChangeUs({}, 12345), kNever);
+}
+
+TEST(ToneTest, SquareWaveOfTheRightPitchLengthAndVolumeFadingAtBothEnds) {
+  for (const int rate : {44100, 48000}) {
+    const Tone tone;
+    const std::vector<int16_t> s = SquareWave(rate, tone);
+    ASSERT_EQ(s.size(), static_cast<size_t>(rate * 150 / 1000)) << rate;
+    EXPECT_EQ(s.front(), 0);
+    EXPECT_LE(std::abs(s.back()), tone.amplitude / 100);
+    int peak = 0, crossings = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+      if (i > 0 && (s[i - 1] < 0) != (s[i] < 0)) ++crossings;
+    }
+    EXPECT_EQ(peak, tone.amplitude);
+    EXPECT_NEAR(crossings, 2 * 800 * 0.150, 2) << rate;
+    // The fade-in grows steadily: no jump to full volume at the start.
+    const size_t fade = static_cast<size_t>(rate * tone.fade_ms / 1000);
+    for (size_t i = 1; i < fade; ++i) EXPECT_LE(std::abs(s[i]) - std::abs(s[i - 1]), tone.amplitude / 100 + 1);
+  }
+}
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("window-shots-" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  void Touch(const std::string& name) { std::ofstream(folder_ / name) << "x"; }
+  fs::path folder_;
+};
+
+TEST_F(ScreenshotTest, NamesAreNumberedAndNeverTakeAnExistingFile) {
+  fs::create_directories(folder_);
+  EXPECT_EQ(NextScreenshotPath(folder_), folder_ / "screenshot-001.png");
+  Touch("screenshot-001.png");
+  Touch("screenshot-003.png");
+  EXPECT_EQ(NextScreenshotPath(folder_), folder_ / "screenshot-002.png");
+  Touch("screenshot-002.png");
+  EXPECT_EQ(NextScreenshotPath(folder_), folder_ / "screenshot-004.png");
+  fs::create_symlink(folder_ / "nowhere", folder_ / "screenshot-004.png");  // dangling, still taken
+  EXPECT_EQ(NextScreenshotPath(folder_), folder_ / "screenshot-005.png");
+}
+
+TEST_F(ScreenshotTest, SavesThePictureAsShownIntoAFolderItMakes) {
+  TextScreen t;
+  t.screen.Print("Hello", false);
+  t.screen.SetCursorShape(1, 0, 7);
+  const rt::RenderPhase cursor_off{.blink_on = true, .cursor_on = false};
+  const fs::path first = SaveScreenshot(t.screen, cursor_off, folder_ / "run");
+  const fs::path second = SaveScreenshot(t.screen, {}, folder_ / "run");
+  EXPECT_EQ(first.filename(), "screenshot-001.png");
+  EXPECT_EQ(second.filename(), "screenshot-002.png");
+
+  const rt::PngImage png = rt::ReadPng(first);
+  const rt::Picture expected = rt::Render(t.screen, cursor_off);
+  ASSERT_EQ(png.width, expected.width);
+  ASSERT_EQ(png.height, expected.height);
+  for (size_t i = 0; i < expected.pixels.size(); ++i)
+    ASSERT_EQ(png.rgba[i], expected.pixels[i] & 0xFFFFFF) << "pixel " << i;
+  EXPECT_NE(rt::ReadPng(second).rgba, png.rgba);  // the cursor shows in the second one
+}
+
+TEST_F(ScreenshotTest, AnUnwritableFolderIsAnErrorNotACrash) {
+  std::ofstream(folder_) << "x";  // folder_ itself is a file now
+  TextScreen t;
+  EXPECT_THROW(SaveScreenshot(t.screen, {}, folder_ / "run"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace window

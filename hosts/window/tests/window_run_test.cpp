@@ -1,0 +1,278 @@
+// The course in a real window under a private Xvfb: keys typed with xdotool go through
+// the window into the course, and the window shows, pixel for pixel after scaling,
+// the pictures a headless run of the same keys takes. Skipped where Xvfb, xdotool or
+// xwd is missing (scripts/install-deps installs them).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "framework/runtime/png.h"
+#include "hosts/window/frame_layout.h"
+#include "hosts/window/tests/x_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path kFixtures = fs::path(COURSE_SOURCE_DIR) / "hosts/window/tests/fixtures";
+
+// A headless snapshot: the picture and the cell the cursor stands in, whose blink
+// phase the window may show either way.
+struct Snapshot {
+  rt::PngImage png;
+  window::Rect cursor;  // in picture pixels; empty when the cursor is hidden
+};
+
+Snapshot ReadSnapshot(const fs::path& png, const fs::path& txt) {
+  Snapshot s{rt::ReadPng(png), {}};
+  std::ifstream in(txt);
+  std::string line, word;
+  int width = 80, row = 0, col = 0, visible = 0;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    words >> word;
+    if (word == "mode") words >> word >> word >> word >> width;
+    if (word == "cursor") words >> word >> row >> word >> col >> word >> visible;
+    if (word == "text") break;
+  }
+  const int cell_w = width == 40 ? 16 : 8;
+  if (visible) s.cursor = {(col - 1) * cell_w, (row - 1) * 16, cell_w, 16};
+  return s;
+}
+
+bool Inside(const window::Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+
+// Compares the window with the snapshot drawn into `frame`: with `every_pixel`, each
+// window pixel against the picture pixel it shows (whole-multiple scaling), else the
+// window pixel at the centre of each picture pixel (smoothed scaling, whose seams
+// blend). Outside the frame the window must be black. Returns the mismatches.
+int Mismatches(const xtest::Capture& c, const Snapshot& s, window::Rect frame, bool every_pixel) {
+  int wrong = 0;
+  auto source = [&](int sx, int sy) { return s.png.rgba[static_cast<size_t>(sy) * s.png.width + sx]; };
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      if (!Inside(frame, x, y)) {
+        wrong += c.at(x, y) != 0;
+      } else if (every_pixel) {
+        const int sx = (x - frame.x) * s.png.width / frame.w, sy = (y - frame.y) * s.png.height / frame.h;
+        if (!Inside(s.cursor, sx, sy)) wrong += c.at(x, y) != source(sx, sy);
+      }
+    }
+  if (every_pixel) return wrong;
+  for (int sy = 0; sy < s.png.height; ++sy)
+    for (int sx = 0; sx < s.png.width; ++sx) {
+      if (Inside(s.cursor, sx, sy)) continue;
+      const int x = frame.x + static_cast<int>((sx + 0.5) * frame.w / s.png.width);
+      const int y = frame.y + static_cast<int>((sy + 0.5) * frame.h / s.png.height);
+      wrong += c.at(x, y) != source(sx, sy);
+    }
+  return wrong;
+}
+
+class WindowRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+      if (!xtest::OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
+    xvfb_ = std::make_unique<xtest::Xvfb>();
+    ASSERT_FALSE(xvfb_->display().empty()) << "Xvfb did not start";
+    ::setenv("DISPLAY", xvfb_->display().c_str(), 1);
+    folder_ = fs::temp_directory_path() / ("window-run-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    course_.reset();
+    xvfb_.reset();
+    if (!HasFailure() && !folder_.empty()) fs::remove_all(folder_);
+  }
+
+  // The course headless, with its walkthrough or the given keys: the pictures the
+  // window must show.
+  void TakeHeadlessSnapshots(const std::string& course, const std::string& keys = {}, int status = 0) {
+    course_folder_ = kFixtures / course;
+    const fs::path dump = folder_ / "headless";
+    const xtest::Output run =
+        xtest::Run("cd " + folder_.string() + " && " + COURSE_BINARY + " run --ui headless --dump " + dump.string() +
+                   (keys.empty() ? "" : " --keys " + keys) + " " + course_folder_.string() + " 2>&1");
+    ASSERT_EQ(run.status, status) << run.text;
+    for (const auto& entry : fs::directory_iterator(dump)) {
+      const std::string stem = entry.path().stem().string();
+      if (entry.path().extension() == ".png")
+        snapshots_[stem.substr(4)] = ReadSnapshot(entry.path(), fs::path(entry.path()).replace_extension(".txt"));
+    }
+  }
+
+  void StartCourse(const std::vector<std::string>& options) {
+    // The run folder, where screenshots go, is made under runs/ of the working folder.
+    std::vector<std::string> argv = {COURSE_BINARY, "run", "--ui", "window", "--log", (folder_ / "window.log").string()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(course_folder_.string());
+    // No sound device is needed. A sanitizer build checks for leaks, but not in the
+    // display libraries, which keep some memory to the end.
+    const std::string suppressions = (kFixtures / "lsan.supp").string();
+    course_ = std::make_unique<xtest::Child>(
+        argv, std::vector<std::string>{"SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + suppressions},
+        folder_.string(), (folder_ / "window.out").string());
+    const xtest::Output found = xtest::Run("timeout 30 xdotool search --sync --onlyvisible --pid " +
+                                           std::to_string(course_->pid()));
+    std::istringstream(found.text) >> window_id_;
+    ASSERT_FALSE(window_id_.empty()) << "no window appeared";
+    XDo("windowfocus --sync " + window_id_);
+  }
+
+  void XDo(const std::string& command) {
+    const xtest::Output out = xtest::Run("xdotool " + command + " 2>&1");
+    ASSERT_EQ(out.status, 0) << "xdotool " << command << ": " << out.text;
+  }
+
+  // Waits until the window shows the snapshot in `frame`; on failure keeps the last
+  // capture as a PNG beside the test's other files.
+  void ExpectWindowShows(const std::string& name, window::Rect frame, bool every_pixel) {
+    ASSERT_TRUE(snapshots_.count(name)) << "no headless snapshot " << name;
+    const Snapshot& expected = snapshots_[name];
+    int wrong = -1;
+    std::optional<xtest::Capture> capture;
+    for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
+      capture = xtest::CaptureWindow(window_id_);
+      if (capture && (wrong = Mismatches(*capture, expected, frame, every_pixel)) == 0) return;
+      std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(capture) << "the window could not be captured";
+    rt::Picture picture{capture->width, capture->height, {}};
+    for (uint32_t rgb : capture->rgb) picture.pixels.push_back(0xFF000000u | rgb);
+    const fs::path kept = folder_ / ("window-" + name + ".png");
+    rt::WritePng(kept, picture);
+    FAIL() << "the window does not show " << name << ": " << wrong << " pixels differ; see " << kept;
+  }
+
+  // The screenshot `file_name` in the run folder.
+  fs::path FindScreenshot(const std::string& file_name) {
+    std::error_code ec;
+    for (const auto& run : fs::directory_iterator(folder_ / "runs", ec))
+      if (fs::exists(run.path() / file_name)) return run.path() / file_name;
+    return {};
+  }
+
+  void ExpectScreenshotIs(const std::string& file_name, const std::string& name) {
+    fs::path file;
+    for (auto end = std::chrono::steady_clock::now() + 10s;
+         (file = FindScreenshot(file_name)).empty() && std::chrono::steady_clock::now() < end;)
+      std::this_thread::sleep_for(50ms);
+    ASSERT_FALSE(file.empty()) << "no " << file_name << " in " << folder_ / "runs";
+    std::this_thread::sleep_for(200ms);  // written in one go, but let it finish
+    const rt::PngImage shot = rt::ReadPng(file);
+    const Snapshot& expected = snapshots_[name];
+    ASSERT_EQ(shot.width, expected.png.width);
+    ASSERT_EQ(shot.height, expected.png.height);
+    int wrong = 0;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        if (!Inside(expected.cursor, x, y)) wrong += shot.rgba[y * shot.width + x] != expected.png.rgba[y * shot.width + x];
+    EXPECT_EQ(wrong, 0) << file;
+  }
+
+  std::string Log() {
+    std::ifstream in(folder_ / "window.log");
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  std::unique_ptr<xtest::Xvfb> xvfb_;
+  std::unique_ptr<xtest::Child> course_;
+  std::string window_id_;
+  fs::path folder_;
+  fs::path course_folder_;
+  std::map<std::string, Snapshot> snapshots_;
+};
+
+// The keys typed in the window, and the headless snapshot the window shows after each.
+struct Step {
+  std::vector<std::string> xdotool;  // commands
+  const char* shows;
+};
+const Step kSteps[] = {
+    {{}, "start"},
+    {{"type --delay 20 Pat", "key Return", "type --delay 20 Morgan"}, "names"},
+    // Keypad 7 (Home, ignored here), Num Lock, keypad 1 and 2 (now digits), by their
+    // key codes: asked for a keypad keysym, xdotool presses Num Lock by itself.
+    {{"key Return", "type --delay 20 fAcme", "key 79 Num_Lock 87 88", "key ctrl+b"}, "refused"},
+    // F12 saves a screenshot and does not reach the course: any key would clear the
+    // message the sign-on shows.
+    {{"key F12"}, "refused"},
+    {{"key Return", "type --delay 20 pWidgets", "key Return"}, "waiting"},
+    {{"key space"}, "closing"},
+};
+
+// Square pixels on a 1600x1200 desktop: a 1280x800 window, every picture pixel a 2x2
+// block, so every window pixel is checked. The keys cover text input, Enter, the
+// keypad by the course's own Num Lock bit (off, then toggled on), Ctrl+letter (the
+// sign-on refuses it with a beep), F12, the page-advance wait and the end.
+TEST_F(WindowRunTest, TypedKeysReachTheCourseAndTheWindowShowsTheHeadlessPictures) {
+  ASSERT_NO_FATAL_FAILURE(TakeHeadlessSnapshots("sign_on"));
+  ASSERT_NO_FATAL_FAILURE(StartCourse({"--square-pixels"}));
+  for (const Step& step : kSteps) {
+    for (const std::string& command : step.xdotool) ASSERT_NO_FATAL_FAILURE(XDo(command));
+    ASSERT_NO_FATAL_FAILURE(ExpectWindowShows(step.shows, {0, 0, 1280, 800}, true));
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectScreenshotIs("screenshot-001.png", "refused"));
+
+  ASSERT_NO_FATAL_FAILURE(XDo("key space"));
+  EXPECT_EQ(course_->Wait(20s), 0);
+  const std::string log = Log();
+  EXPECT_NE(log.find("beep"), std::string::npos) << log;
+  EXPECT_NE(log.find("end course"), std::string::npos) << log;
+}
+
+// 4:3 by default: a 1280x960 window, smoothed from the 1280x800 whole multiple. Made
+// wider, it keeps the shape with black bars at the sides. Closing ends the course
+// cleanly; SDL turns the terminate signal into the same quit event that closing the
+// window gives.
+TEST_F(WindowRunTest, FourToThreeWithBarsWhenResizedAndClosingEndsCleanly) {
+  ASSERT_NO_FATAL_FAILURE(TakeHeadlessSnapshots("sign_on"));
+  ASSERT_NO_FATAL_FAILURE(StartCourse({}));
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("start", {0, 0, 1280, 960}, false));
+  ASSERT_NO_FATAL_FAILURE(XDo("windowsize --sync " + window_id_ + " 1400 960"));
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("start", {60, 0, 1280, 960}, false));
+
+  course_->Signal(SIGTERM);
+  EXPECT_EQ(course_->Wait(20s), 0);
+  EXPECT_NE(Log().find("end closed"), std::string::npos) << Log();
+}
+
+// A run-time failure stops the course with its message on the screen; the window
+// keeps showing it until a key, and the run then ends with status 1.
+TEST_F(WindowRunTest, AFailedRunKeepsItsMessageOnScreenUntilAKey) {
+  ASSERT_NO_FATAL_FAILURE(TakeHeadlessSnapshots("failing", "/dev/null", 1));
+  ASSERT_NO_FATAL_FAILURE(StartCourse({}));
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("end", {0, 0, 1280, 960}, false));
+  EXPECT_FALSE(course_->Wait(1s)) << "the window closed before the message could be read";
+  ASSERT_NO_FATAL_FAILURE(XDo("key space"));
+  EXPECT_EQ(course_->Wait(20s), 1);
+  EXPECT_NE(Log().find("error text_page"), std::string::npos) << Log();
+}
+
+// Fullscreen needs a window manager; openbox serves where it is installed. F11 fills
+// the 1600x1200 screen with the 4:3 picture, Alt+Enter brings the window back, and
+// neither key reaches the course: the sign-on's message stays.
+TEST_F(WindowRunTest, FullscreenKeysFillTheScreenAndComeBack) {
+  if (!xtest::OnPath("openbox")) GTEST_SKIP() << "fullscreen needs a window manager (openbox)";
+  xtest::Child openbox({"openbox"}, {}, folder_.string(), (folder_ / "openbox.out").string());
+  std::this_thread::sleep_for(500ms);
+  ASSERT_NO_FATAL_FAILURE(TakeHeadlessSnapshots("sign_on"));
+  ASSERT_NO_FATAL_FAILURE(StartCourse({}));
+  for (const Step& step : kSteps) {
+    for (const std::string& command : step.xdotool) ASSERT_NO_FATAL_FAILURE(XDo(command));
+    if (std::string(step.shows) == "refused") break;
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("refused", {0, 0, 1280, 960}, false));
+  ASSERT_NO_FATAL_FAILURE(XDo("key F11"));
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("refused", {0, 0, 1600, 1200}, false));
+  ASSERT_NO_FATAL_FAILURE(XDo("key alt+Return"));
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("refused", {0, 0, 1280, 960}, false));
+  course_.reset();
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The learner's window (SDL2). Idle waits in SDL's event wait, so that a page that
+// waits for a key costs no CPU: it wakes for an event, for the next blink of the
+// cursor or of blinking characters, or when the time the machine asked for is over.
+// A key goes into the machine's buffer as it comes; the program reads it, changes the
+// screen, and the next Idle presents the new picture. Only what changed is drawn: the
+// window keeps its own pixels (the window surface), and a change is scaled into them
+// and sent to the display as one small rectangle. Closing the window ends the run
+// (RunEnded "closed").
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/runtime/host.h"
+#include "framework/runtime/render.h"
+#include "hosts/window/display_wait.h"
+#include "hosts/window/frame_layout.h"
+#include "hosts/window/picture_scaler.h"
+#include "hosts/window/screen_pictures.h"
+#include "hosts/window/speaker.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+union SDL_Event;
+struct SDL_KeyboardEvent;
+
+namespace rt {
+class Screen;
+}
+
+namespace window {
+
+struct WindowOptions {
+  std::string title;                        // UTF-8
+  bool sound = true;                        // the beep
+  bool square_pixels = false;               // whole multiples instead of 4:3
+  bool fullscreen = false;                  // start in fullscreen
+  std::filesystem::path screenshot_folder;  // F12 saves here
+  int64_t clock_start_us = 0;               // microseconds since midnight at the start
+};
+
+class WindowHost : public rt::Host {
+ public:
+  // The window, or nullptr with the reason in LastError() (no display, say).
+  static std::unique_ptr<WindowHost> Open(const WindowOptions& options);
+  static std::string LastError();
+  ~WindowHost() override;
+
+  void Idle(rt::Machine& machine, rt::IdleReason reason, int64_t us) override;
+  void Beep() override;
+  int64_t ClockUs() override;
+
+  // After the run: when it failed, the screen with the run-time's message stays until
+  // a key or the window is closed.
+  void Finish(rt::Machine& machine, bool failed);
+
+ private:
+  explicit WindowHost(const WindowOptions& options);
+  bool Create();
+
+  int64_t NowUs() const;
+  int64_t KeyPollUs(const rt::Screen& screen, int64_t us);
+  // Handles events and presents until `deadline_us`, or, with `until_key`, until the
+  // buffer holds a key. False when the window was closed.
+  bool RunUntil(rt::Machine& machine, int64_t deadline_us, bool until_key);
+  void WaitForEvents(rt::Machine& machine, int64_t wake_us);
+  void Handle(rt::Machine& machine, const SDL_Event& event);
+  void HandleWindowEvent(uint8_t what);
+  void HandleKey(rt::Machine& machine, const SDL_KeyboardEvent& key);
+  void HandleText(rt::Machine& machine, const char* utf8);
+  void ToggleFullscreen();
+  void Screenshot(const rt::Screen& screen);
+
+  void PresentIfChanged(const rt::Screen& screen);
+  void Draw(const rt::Picture& picture, std::optional<Rect> changed);
+  void Paint(SDL_Surface* surface, const rt::Picture& picture, Rect area);
+
+  WindowOptions options_;
+  std::chrono::steady_clock::time_point start_;
+  SDL_Window* window_ = nullptr;
+  DisplayWait display_wait_;
+  Speaker speaker_;
+
+  ScreenPictures pictures_;
+  PictureScaler scaler_;
+  Size output_;                  // the window surface's size the scaler is set for
+  PicturePtr shown_;             // the picture the window now shows: its screen and phase
+  std::optional<uint64_t> shown_revision_;
+  rt::RenderPhase shown_phase_;
+  bool draw_all_ = true;         // the whole window needs drawing (new, resized, exposed)
+  int64_t next_frame_us_ = 0;    // no frame before this time
+  bool frame_pending_ = false;   // a change waits for that time
+  bool drop_keypad_text_ = false;
+  uint64_t quiet_revision_ = 0;  // the screen the current run of key polls has left alone
+  int64_t quiet_polls_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace window
