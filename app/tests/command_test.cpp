@@ -53,7 +53,9 @@ TEST_F(CommandTest, BadInputsStopWithOneMessageAndNothingWritten) {
     const auto ran = RunCommand(COURSE_BINARY, args);
     EXPECT_EQ(ran.status, 2) << c.message;
     EXPECT_NE(ran.err.find(c.message), std::string::npos) << ran.err;
-    if (c.options.empty()) EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+    if (c.options.empty()) {
+      EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+    }
     EXPECT_FALSE(std::filesystem::exists(folder_ / "dump")) << c.message;
   }
 }

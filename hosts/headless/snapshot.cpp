@@ -71,7 +71,7 @@ SnapshotWriter::SnapshotWriter(std::filesystem::path folder) : folder_(std::move
 
 std::filesystem::path SnapshotWriter::Write(const rt::Screen& screen, const std::string& program,
                                             const std::string& name) {
-  char number[8];
+  char number[16];
   std::snprintf(number, sizeof number, "%03d", ++count_);
   const std::filesystem::path base = folder_ / (std::string(number) + "-" + name);
   WriteFile(base.string() + ".txt", ScreenText(screen, program));
