@@ -140,6 +140,66 @@ std::unique_ptr<rt::PrinterSink> MakePrinterSink(const RunOptions& o, const fs::
   return printer_pdf::CopyingSink(std::move(printer), printer_pdf::PdfSink(o.printer_pdf));
 }
 
+// The host to run on: "window" or "headless", or "" with the reason in `error`.
+std::string ChooseUi(const RunOptions& o, std::string* error) {
+#ifdef COURSE_HAVE_WINDOW
+  const bool can_window = true;
+#else
+  const bool can_window = false;
+#endif
+  if (o.ui == "auto") return can_window && DisplayAvailable() && o.keys.empty() ? "window" : "headless";
+  if (o.ui == "window") {
+    if (!can_window) *error = "this build has no window host";
+    else if (!DisplayAvailable()) *error = "--ui window needs a display (DISPLAY or WAYLAND_DISPLAY is not set)";
+    else if (!o.keys.empty()) *error = "--keys is for headless runs";
+    return error->empty() ? "window" : "";
+  }
+  return "headless";
+}
+
+// Reads the key script: --keys FILE, "-" for stdin, or else the course's
+// walkthrough.keys. False (with the message on stderr) when it cannot be read or parsed.
+bool LoadKeyScript(const RunOptions& o, const course::Course& course, std::vector<headless::ScriptItem>* script,
+                   bool* walkthrough) {
+  std::string text, name = o.keys;
+  if (o.keys == "-") {
+    text = ReadAll(std::cin);
+    name = "stdin";
+  } else if (!o.keys.empty()) {
+    std::ifstream in(o.keys, std::ios::binary);
+    if (!in) {
+      std::cerr << "course run: key script not found: " << o.keys << '\n';
+      return false;
+    }
+    text = ReadAll(in);
+  } else if (std::ifstream in(course.folder / "walkthrough.keys", std::ios::binary); in) {
+    text = ReadAll(in);
+    name = (course.folder / "walkthrough.keys").string();
+    *walkthrough = true;
+  }
+  try {
+    *script = headless::ParseKeyScript(text, name);
+  } catch (const headless::KeyScriptError& e) {
+    std::cerr << e.what() << '\n';
+    return false;
+  }
+  return true;
+}
+
+#ifdef COURSE_HAVE_WINDOW
+std::unique_ptr<window::WindowHost> OpenWindow(const RunOptions& o, const course::Course& course,
+                                               const fs::path& run_folder, int64_t clock_us) {
+  window::WindowOptions wo;
+  wo.title = course.title;
+  wo.sound = !o.no_sound;
+  wo.square_pixels = o.square_pixels;
+  wo.fullscreen = o.fullscreen;
+  wo.screenshot_folder = run_folder;
+  wo.clock_start_us = clock_us < 0 ? LocalClockUs() : clock_us;
+  return window::WindowHost::Open(wo);
+}
+#endif
+
 }  // namespace
 
 int RunCourse(const RunOptions& o) {
@@ -156,58 +216,42 @@ int RunCourse(const RunOptions& o) {
     return 2;
   }
 
-  std::string ui = o.ui;
-#ifdef COURSE_HAVE_WINDOW
-  if (ui == "auto") ui = DisplayAvailable() && o.keys.empty() ? "window" : "headless";
-#else
-  if (ui == "auto") ui = "headless";
-#endif
-  if (ui == "window" && !DisplayAvailable()) {
-    std::cerr << "course run: --ui window needs a display (DISPLAY or WAYLAND_DISPLAY is not set)\n";
-    return 2;
-  }
-#ifndef COURSE_HAVE_WINDOW
-  if (ui == "window") {
-    std::cerr << "course run: this build has no window host\n";
-    return 2;
-  }
-#endif
-  if (ui == "window" && !o.keys.empty()) {
-    std::cerr << "course run: --keys is for headless runs\n";
+  const fs::path run_folder = fs::path("runs") / ("run-" + Timestamp());
+  std::string error;
+  std::string ui = ChooseUi(o, &error);
+  if (ui.empty()) {
+    std::cerr << "course run: " << error << '\n';
     return 2;
   }
 
-  // Headless keys: the script given, or the course's own walkthrough.
-  std::vector<headless::ScriptItem> script;
-  bool walkthrough = false;
-  if (ui == "headless") {
-    std::string text, name = o.keys;
-    if (o.keys == "-") {
-      text = ReadAll(std::cin);
-      name = "stdin";
-    } else if (!o.keys.empty()) {
-      std::ifstream in(o.keys, std::ios::binary);
-      if (!in) {
-        std::cerr << "course run: key script not found: " << o.keys << '\n';
-        return 2;
-      }
-      text = ReadAll(in);
-    } else if (std::ifstream in(course.folder / "walkthrough.keys", std::ios::binary); in) {
-      text = ReadAll(in);
-      name = (course.folder / "walkthrough.keys").string();
-      walkthrough = true;
-    }
-    try {
-      script = headless::ParseKeyScript(text, name);
-    } catch (const headless::KeyScriptError& e) {
-      std::cerr << e.what() << '\n';
+  std::unique_ptr<rt::Host> host;
+#ifdef COURSE_HAVE_WINDOW
+  if (ui == "window") {
+    host = OpenWindow(o, course, run_folder, clock_us);
+    if (!host && o.ui != "auto") {
+      std::cerr << "course run: cannot open a window: " << window::WindowHost::LastError() << '\n';
       return 2;
     }
+    if (!host) {
+      std::cerr << "course run: no window (" << window::WindowHost::LastError() << "); running headless\n";
+      ui = "headless";
+    }
+  }
+#endif
+
+  // Headless: the key script given, or the course's own walkthrough.
+  headless::HeadlessHost* headless_host = nullptr;
+  bool walkthrough = false;
+  if (ui == "headless") {
+    std::vector<headless::ScriptItem> script;
+    if (!LoadKeyScript(o, course, &script, &walkthrough)) return 2;
+    auto h = std::make_unique<headless::HeadlessHost>(std::move(script), clock_us < 0 ? ParseClock("09:00:00") : clock_us);
+    headless_host = h.get();
+    host = std::move(h);
   }
 
   // The run folder holds the printer output and the window's screenshots; snapshots go
   // to --dump, or for a walkthrough into the run folder's snapshots/.
-  const fs::path run_folder = fs::path("runs") / ("run-" + Timestamp());
   const fs::path snapshot_folder = o.dump.empty() ? run_folder / "snapshots" : fs::path(o.dump);
   if (!o.dump.empty() || walkthrough) {
     std::error_code ec;
@@ -222,31 +266,6 @@ int RunCourse(const RunOptions& o) {
     std::cerr << "course run: cannot write the log " << o.log << '\n';
     return 2;
   }
-
-  std::unique_ptr<rt::Host> host;
-  headless::HeadlessHost* headless_host = nullptr;
-  if (ui == "headless") {
-    auto h = std::make_unique<headless::HeadlessHost>(std::move(script), clock_us < 0 ? ParseClock("09:00:00") : clock_us);
-    headless_host = h.get();
-    host = std::move(h);
-  }
-#ifdef COURSE_HAVE_WINDOW
-  else {
-    window::WindowOptions wo;
-    wo.title = course.title;
-    wo.sound = !o.no_sound;
-    wo.square_pixels = o.square_pixels;
-    wo.fullscreen = o.fullscreen;
-    wo.screenshot_folder = run_folder;
-    wo.clock_start_us = clock_us < 0 ? LocalClockUs() : clock_us;
-    auto w = window::WindowHost::Open(wo);
-    if (!w) {
-      std::cerr << "course run: cannot open a window: " << window::WindowHost::LastError() << '\n';
-      return 2;
-    }
-    host = std::move(w);
-  }
-#endif
 
   rt::Machine pc(*host, {o.step_us, 5000});
   pc.printer().SetSink(MakePrinterSink(o, run_folder));

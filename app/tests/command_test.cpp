@@ -94,4 +94,15 @@ TEST_F(CommandTest, WindowWithoutADisplayIsRefused) {
   EXPECT_NE(ran.err.find("needs a display"), std::string::npos) << ran.err;
 }
 
+TEST_F(CommandTest, AutoRunsHeadlessWhenTheDisplayCannotBeReached) {
+  const std::string course = Script("[course]\ntext = \"course.txt\"\n[state]\nPersonFirstName = \"A\"\n"
+                                    "PersonLastName = \"B\"\nPersonSex = \"F\"\nCustomerName = \"C\"\n"
+                                    "ProductName = \"D\"\n[[page]]\nprogram = \"continue_page\"\n");
+  WriteFile(folder_ / "walkthrough.keys", " ");
+  const auto ran = RunCommand("/usr/bin/env", {"DISPLAY=:97", "-u", "WAYLAND_DISPLAY", COURSE_BINARY, "run", course,
+                                               "--ui", "auto", "--dump", (folder_ / "dump").string()});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_NE(ran.out.find("snapshots in"), std::string::npos) << ran.out;
+}
+
 }  // namespace
