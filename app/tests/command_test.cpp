@@ -99,7 +99,7 @@ TEST_F(CommandTest, AutoRunsHeadlessWhenTheDisplayCannotBeReached) {
                                     "PersonLastName = \"B\"\nPersonSex = \"F\"\nCustomerName = \"C\"\n"
                                     "ProductName = \"D\"\n[[page]]\nprogram = \"continue_page\"\n");
   WriteFile(folder_ / "walkthrough.keys", " ");
-  const auto ran = RunCommand("/usr/bin/env", {"DISPLAY=:97", "-u", "WAYLAND_DISPLAY", COURSE_BINARY, "run", course,
+  const auto ran = RunCommand("/usr/bin/env", {"-u", "WAYLAND_DISPLAY", "DISPLAY=:97", COURSE_BINARY, "run", course,
                                                "--ui", "auto", "--dump", (folder_ / "dump").string()});
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_NE(ran.out.find("snapshots in"), std::string::npos) << ran.out;
