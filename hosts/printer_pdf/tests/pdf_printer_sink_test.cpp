@@ -209,3 +209,10 @@ TEST(CopyingSink, WritesBothAndStopsAtTheFirstFailure) {
 
 }  // namespace
 }  // namespace printer_pdf
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig, which cairo asks for the monospaced face, keeps allocations of its own
+// for the life of the process; the leak checker of the sanitizer build would report
+// them at exit. They are not ours, and they do not grow with the documents printed.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
