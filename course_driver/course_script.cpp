@@ -224,18 +224,18 @@ Course LoadCourse(const fs::path& path, const std::function<bool(const std::stri
       const auto* page = node.as_table();
       const Where at{file, LineOf(node, 1)};
       if (!page) at.Fail("[[page]] must be a table");
-      PageSpec spec;
-      spec.line = at.line;
+      PageSpec page_spec;
+      page_spec.line = at.line;
       const auto* program = page->get("program");
       if (!program || !program->is_string()) at.Fail("[[page]]: every page names its program (program = \"text_page\")");
-      spec.program = program->as_string()->get();
-      if (!known_programs(spec.program))
-        Where{file, LineOf(*program, at.line)}.Fail("field program: unknown program " + spec.program);
+      page_spec.program = program->as_string()->get();
+      if (!known_programs(page_spec.program))
+        Where{file, LineOf(*program, at.line)}.Fail("field program: unknown program " + page_spec.program);
       for (auto&& [key, value] : *page) {
         const std::string k(key.str());
-        if (k != "program") spec.fields.push_back(MakeSetting(k, value, Where{file, LineOf(value, at.line)}));
+        if (k != "program") page_spec.fields.push_back(MakeSetting(k, value, Where{file, LineOf(value, at.line)}));
       }
-      course.pages.push_back(std::move(spec));
+      course.pages.push_back(std::move(page_spec));
     }
   } else if (root.contains("page")) {
     top.Fail("pages are written as [[page]]");
