@@ -3,7 +3,6 @@
 #include "framework/page_advance_wait.h"
 #include "framework/runtime/cp437.h"
 #include "framework/runtime/machine.h"
-#include "framework/text_value.h"
 
 namespace course {
 
@@ -51,7 +50,7 @@ void CourseDriver::FinishLastPage() {
 void CourseDriver::ShowContinuePrompt() {
   if (state.PromptText.empty()) return;
   rt::Screen& screen = pc.screen();
-  pc.MoveCursor(rt::ToInt16(Val(Mid(state.PromptPos, 1, 2))), rt::ToInt16(Val(Mid(state.PromptPos, 3, 2))));
+  MoveToPrompt(pc, state);
   if (screen.mode() == 0) {
     const int fg = screen.foreground(), bg = screen.text_background();
     pc.SetColours(rt::ToInt16(state.PromptForeground), rt::ToInt16(state.PromptBackground));

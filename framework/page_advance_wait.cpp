@@ -15,6 +15,10 @@ std::string ReadFoldedKey(rt::Machine& pc) {
 
 }  // namespace
 
+void MoveToPrompt(rt::Machine& pc, const CourseState& state) {
+  pc.MoveCursor(rt::ToInt16(Val(Mid(state.PromptPos, 1, 2))), rt::ToInt16(Val(Mid(state.PromptPos, 3, 2))));
+}
+
 void PageAdvanceWait(rt::Machine& pc, CourseState& state, float& keep_waiting) {
   const int kind = rt::ToInt16(state.WaitMode) & 15;
   state.WaitKind = static_cast<float>(kind);
@@ -37,9 +41,7 @@ void PageAdvanceWait(rt::Machine& pc, CourseState& state, float& keep_waiting) {
       }
     }
   } while (keep_waiting != 0);
-  const int row = rt::ToInt16(Val(Mid(state.PromptPos, 1, 2)));
-  const int col = rt::ToInt16(Val(Mid(state.PromptPos, 3, 2)));
-  pc.MoveCursor(row, col);
+  MoveToPrompt(pc, state);
   pc.PrintText(std::string(state.PromptText.size(), ' '));
   state.WaitMode = 0;
 }

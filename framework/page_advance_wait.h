@@ -10,6 +10,10 @@ namespace course {
 // the calling program's own flag.
 void PageAdvanceWait(rt::Machine& pc, CourseState& state, float& keep_waiting);
 
+// Moves the cursor to PromptPos: row from characters 1-2, column from 3-4. A position
+// off the screen is the run-time's "Illegal function call".
+void MoveToPrompt(rt::Machine& pc, const CourseState& state);
+
 class WaitingProgram : public Program {
  public:
   using Program::Program;
