@@ -52,19 +52,20 @@ std::string StateToJson(const CourseState& state) {
   std::ostringstream out;
   out << "{\n";
   bool first = true;
-  ForEachField(const_cast<CourseState&>(state), [&](const char* name, FieldRef ref) {
+  ForEachField(state, [&](const char* name, ConstFieldRef ref) {
     out << (first ? "  \"" : ",\n  \"") << name << "\": ";
     first = false;
     auto text = [&](const Text& t) { WriteString(out, t); };
     auto number = [&](float v) { WriteNumber(out, v); };
+    auto byte = [&](uint8_t b) { out << static_cast<int>(b); };
     std::visit(
-        [&](auto* field) {
-          using T = std::remove_pointer_t<decltype(field)>;
-          if constexpr (std::is_same_v<T, float>) number(*field);
-          else if constexpr (std::is_same_v<T, Text>) text(*field);
-          else if constexpr (std::is_same_v<typename T::value_type, float>) WriteList(out, *field, number);
-          else if constexpr (std::is_same_v<typename T::value_type, Text>) WriteList(out, *field, text);
-          else WriteList(out, *field, [&](uint8_t b) { out << static_cast<int>(b); });
+        [&](const auto* field) {
+          constexpr FieldKind kind = KindOfField<std::remove_pointer_t<decltype(field)>>();
+          if constexpr (kind == FieldKind::kNumber) number(*field);
+          else if constexpr (kind == FieldKind::kText) text(*field);
+          else if constexpr (kind == FieldKind::kNumberList) WriteList(out, *field, number);
+          else if constexpr (kind == FieldKind::kTextList) WriteList(out, *field, text);
+          else WriteList(out, *field, byte);
         },
         ref);
   });
