@@ -69,6 +69,9 @@ class RunObserver : public course::SessionObserver {
     log_.Write("error " + program + " " + message);
   }
   void OnEnd(const std::string& reason) override { log_.Write("end " + reason); }
+  void OnInteraction(const course::Interaction& interaction) override {
+    log_.Write(course::InteractionLogLine(interaction));
+  }
   void Snap(const std::string& name) {
     if (snapshots_) snapshots_->Write(pc_.screen(), program_, name);
   }

@@ -88,8 +88,11 @@ void Crossword::AskForWord() {
   pc.PrintText("Type the corresponding word for " + NumberKey + DirectionWord + ": ");
   const int column = pc.CursorColumn();
   ReadAnswer(24, column, std::min(static_cast<int>(state.AnswerWord.size()), 80 - column));
+  const bool correct = state.AnswerWord == state.EntryLines[1];
+  Report(course::Checked(course::InteractionId(state, NumberKey + (DirectionWord == " ACROSS" ? "-across" : "-down")), state.EntryLines[1],
+                         state.AnswerWord, correct));
   pc.MoveCursor(25, 40);
-  pc.PrintText(state.AnswerWord == state.EntryLines[1] ? "Your answer is correct!" : "The correct answer is ...");
+  pc.PrintText(correct ? "Your answer is correct!" : "The correct answer is ...");
   pc.CountingPause(1100);
 }
 

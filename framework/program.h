@@ -9,19 +9,30 @@
 #include <string>
 
 #include "framework/course_state.h"
+#include "framework/interaction.h"
 #include "framework/runtime/machine.h"
 
 namespace course {
 
-// What every program works on: the machine and the course state block.
+// Where a program's reports of the learner's answers go.
+class InteractionSink {
+ public:
+  virtual ~InteractionSink() = default;
+  virtual void OnInteraction(const Interaction& /*interaction*/) {}
+};
+
+// What every program works on: the machine and the course state block, and where it
+// reports the learner's answers (nowhere when nobody listens).
 struct Context {
   rt::Machine& pc;
   CourseState& state;
+  InteractionSink* interactions = nullptr;
 };
 
 class Program {
  public:
-  explicit Program(Context context) : pc(context.pc), state(context.state) {}
+  explicit Program(Context context)
+      : pc(context.pc), state(context.state), interactions_(context.interactions) {}
   virtual ~Program() = default;
   // Runs the program once. The result is the next program's name (HandOff), or
   // nothing when the course has ended (only the course driver ends it).
@@ -31,8 +42,16 @@ class Program {
   // The hand-off at the end of every lesson program: to the program NextProgram names.
   std::string HandOff() const { return state.NextProgram; }
 
+  // Reports an answer of the learner's, for the log and the LMS.
+  void Report(const Interaction& interaction) const {
+    if (interactions_) interactions_->OnInteraction(interaction);
+  }
+
   rt::Machine& pc;
   CourseState& state;
+
+ private:
+  InteractionSink* interactions_;
 };
 
 using ProgramFactory = std::function<std::unique_ptr<Program>(Context)>;

@@ -31,7 +31,7 @@ SessionResult Session::Run(const std::string& first) {
   std::string name = first;
   if (!registry_.Has(name)) return Fail(name, rt::msg::kProgramNotFound);
   for (;;) {
-    std::unique_ptr<Program> program = registry_.Create(name, {pc_, state_});
+    std::unique_ptr<Program> program = registry_.Create(name, {pc_, state_, observer_});
     StartProgram(name);
     std::optional<std::string> next;
     try {

@@ -9,7 +9,7 @@
 
 namespace course {
 
-class SessionObserver {
+class SessionObserver : public InteractionSink {
  public:
   virtual ~SessionObserver() = default;
   virtual void OnStart(const std::string& /*program*/) {}

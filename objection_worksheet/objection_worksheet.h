@@ -51,6 +51,8 @@ class ObjectionWorksheet : public course::WaitingProgram {
   void ShowExplanation(int n);
   void AskChange(int n);
   void ReplaceResponse(int n);
+  void ReportEntry(const std::string& entry, int n, const Text& text);
+  void ReportResponse(int n);
   void ShowObjection(int n);
   void ShowEndMessage();
   void PrintHeader();

@@ -82,6 +82,7 @@ void ObjectionWorksheet::EnterObjections() {
       ClearUnusedRows(n);
       return;
     }
+    ReportEntry("objection", n, ObjectionText[n]);
   }
   ObjectionCount = 4;
 }
@@ -100,6 +101,7 @@ void ObjectionWorksheet::EnterResponses() {
     ResponseLine[2 * n - 1] = EditLine();
     MoveCursor(row + 1, 40);
     ResponseLine[2 * n] = EditLine();
+    ReportResponse(n);
   }
 }
 
@@ -170,6 +172,7 @@ void ObjectionWorksheet::ValidateTypeCode(int n) {
       if (TypeEntry == entry.code) {
         RecordPos += static_cast<float>(entry.record_offset);
         TypeCode[n] = TypeEntry;
+        ReportEntry("type", n, TypeCode[n]);
         return;
       }
     }
@@ -210,8 +213,20 @@ void ObjectionWorksheet::ReplaceResponse(int n) {
   ResponseLine[2 * n - 1] = EditLine();
   MoveCursor(row + 1, 40);
   ResponseLine[2 * n] = EditLine();
+  ReportResponse(n);
   SetColours(state.Colour15, 0, 0);
   PrintAt(25, 1, Blanks(79));
+}
+
+// A finished entry of objection n, for the log and the LMS ("page7-objection-1").
+void ObjectionWorksheet::ReportEntry(const std::string& entry, int n, const Text& text) {
+  Report(course::Answered(course::InteractionId(state, entry + "-" + std::to_string(n)), text));
+}
+
+// The response's two lines as one text; an empty second line adds nothing.
+void ObjectionWorksheet::ReportResponse(int n) {
+  const Text& second = ResponseLine[2 * n];
+  ReportEntry("response", n, second.empty() ? ResponseLine[2 * n - 1] : ResponseLine[2 * n - 1] + " " + second);
 }
 
 // By VariantChoice(10): 1 the program guide, 2 the print-out, anything else nothing.

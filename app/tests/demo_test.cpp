@@ -73,3 +73,29 @@ TEST(Demo, WithoutKeysTheWalkthroughRunsAndSaysWhereTheSnapshotsWent) {
 }
 
 }  // namespace
+
+// Every finished worksheet entry and every checked crossword answer reaches the log,
+// in the order the learner gave them: a replaced response is reported again.
+TEST(Demo, WorksheetEntriesAndCrosswordAnswersAreReported) {
+  TempFolder out("demo_test");
+  const auto ran = RunCommand(COURSE_BINARY, {"run", kDemo, "--ui", "headless", "--keys", kDemo + "/walkthrough.keys",
+                                              "--log", (out / "log").string(), "--printer",
+                                              (out / "printer.prn").string()});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  std::vector<std::string> reported;
+  for (const auto& line : Lines(ReadFile(out / "log")))
+    if (line.rfind("interaction ", 0) == 0) reported.push_back(line.substr(12));
+  const std::vector<std::string> expected = {
+      "page15-objection-1 response=It costs too much",
+      "page15-objection-2 response=I am happy with what I have now",
+      "page15-response-1 response=Show what it saves in a year and what a breakdown costs",
+      "page15-response-2 response=Ask what a better result is worth",
+      "page15-type-1 response=Di",
+      "page15-type-2 response=In",
+      "page15-response-2 response=Ask what would make a change pay",
+      "page17-1-across correct answer=OBJECTION response=OBJECTION",
+      "page17-5-down incorrect answer=LISTEN response=LIST",
+      "page17-5-down correct answer=LISTEN response=LISTEN",
+  };
+  EXPECT_EQ(reported, expected);
+}

@@ -85,7 +85,14 @@ TEST(CrosswordDemo, TheWalkthroughAnswersScrollsAndEndsWithTheSpaceBar) {
   WriteCrosswordCourse(out / "course");
   const Ran ran = RunCrossword(out);
   ASSERT_EQ(ran.command.status, 0) << ran.command.err;
-  EXPECT_NE(ran.log.find("start crossword\nhandoff crossword -> course_driver\n"), std::string::npos) << ran.log;
+  // The crossword runs to its hand-off, reporting each checked answer on the way.
+  EXPECT_NE(ran.log.find("start crossword\n"
+                         "interaction page2-1-across correct answer=OBJECTION response=OBJECTION\n"
+                         "interaction page2-5-down incorrect answer=LISTEN response=LIST\n"
+                         "interaction page2-5-down correct answer=LISTEN response=LISTEN\n"
+                         "handoff crossword -> course_driver\n"),
+            std::string::npos)
+      << ran.log;
   EXPECT_EQ(ran.log.find("error"), std::string::npos) << ran.log;
   EXPECT_EQ(ran.log.find("beep"), std::string::npos) << ran.log;
 
