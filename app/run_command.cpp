@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/programs.h"
+#include "app/run_failure.h"
 #include "course_driver/course_driver.h"
 #include "framework/runtime/errors.h"
 #include "framework/runtime/machine.h"
@@ -52,8 +53,9 @@ class EventLog {
 // Logs the session and, headless, writes a snapshot at every hand-off and at the end.
 class RunObserver : public course::SessionObserver {
  public:
-  RunObserver(EventLog& log, headless::HeadlessHost* host, headless::SnapshotWriter* snapshots, rt::Machine& pc)
-      : log_(log), host_(host), snapshots_(snapshots), pc_(pc) {}
+  RunObserver(EventLog& log, headless::HeadlessHost* host, headless::SnapshotWriter* snapshots, rt::Machine& pc,
+              const course::Course& course, const course::CourseState& state)
+      : log_(log), host_(host), snapshots_(snapshots), pc_(pc), course_(course), state_(state) {}
 
   void OnStart(const std::string& program) override {
     program_ = program;
@@ -65,8 +67,9 @@ class RunObserver : public course::SessionObserver {
     Snap(from);
   }
   void OnPrinted(size_t bytes) override { log_.Write("print " + std::to_string(bytes)); }
-  void OnError(const std::string& program, const std::string& message) override {
-    log_.Write("error " + program + " " + message);
+  void OnError(const course::SessionResult& failure) override {
+    log_.Write("error " + failure.program + " " + FailureText(course_, failure) + " at " +
+               FailingPage(course_, state_, failure));
   }
   void OnEnd(const std::string& reason) override { log_.Write("end " + reason); }
   void OnInteraction(const course::Interaction& interaction) override {
@@ -81,6 +84,8 @@ class RunObserver : public course::SessionObserver {
   headless::HeadlessHost* host_;
   headless::SnapshotWriter* snapshots_;
   rt::Machine& pc_;
+  const course::Course& course_;
+  const course::CourseState& state_;
   std::string program_;
 };
 
@@ -287,7 +292,7 @@ int RunCourse(const RunOptions& o) {
   }
   course::Registry registry;
   RegisterPrograms(registry, course);
-  RunObserver observer(log, headless_host, snapshots.get(), pc);
+  RunObserver observer(log, headless_host, snapshots.get(), pc, course, state);
   course::Session session(pc, state, registry, &observer);
   const course::SessionResult result = session.Run(course::kDriverProgram);
   observer.Snap("end");
@@ -303,7 +308,8 @@ int RunCourse(const RunOptions& o) {
     std::cout << "course run: walked through " << course.script.string() << "; " << snapshots->count()
               << " snapshots in " << snapshot_folder.string() << '\n';
   if (result.outcome == course::Outcome::Failed) {
-    std::cerr << result.program << ": " << result.message << '\n';
+    std::cerr << FailingPage(course, state, result) << ": " << FailureText(course, result) << '\n'
+              << CheckAdvice(course) << '\n';
     return 1;
   }
   return 0;

@@ -1,8 +1,15 @@
 #include "framework/session.h"
 
-#include "framework/runtime/errors.h"
-
 namespace course {
+namespace {
+
+rt::RuntimeError ProgramNotFound(const std::string& name) {
+  rt::RuntimeError error(rt::msg::kProgramNotFound);
+  error.subject = name;
+  return error;
+}
+
+}  // namespace
 
 std::unique_ptr<Program> Registry::Create(const std::string& name, Context context) const {
   auto it = factories_.find(name);
@@ -21,15 +28,18 @@ void Session::StartProgram(const std::string& name) {
   observer_->OnStart(name);
 }
 
-SessionResult Session::Fail(const std::string& program, const std::string& message) {
-  ShowRuntimeMessage(pc_, message);
-  observer_->OnError(program, message);
-  return {Outcome::Failed, "error", program, message};
+// The screen shows the run-time's own message; what the operation worked on goes to
+// the observer, for the person who runs the course.
+SessionResult Session::Fail(const std::string& program, const rt::RuntimeError& error) {
+  ShowRuntimeMessage(pc_, error.what());
+  const SessionResult failure{Outcome::Failed, "error", program, error.what(), error.subject, error.file};
+  observer_->OnError(failure);
+  return failure;
 }
 
 SessionResult Session::Run(const std::string& first) {
   std::string name = first;
-  if (!registry_.Has(name)) return Fail(name, rt::msg::kProgramNotFound);
+  if (!registry_.Has(name)) return Fail(name, ProgramNotFound(name));
   for (;;) {
     std::unique_ptr<Program> program = registry_.Create(name, {pc_, state_, observer_});
     StartProgram(name);
@@ -37,7 +47,7 @@ SessionResult Session::Run(const std::string& first) {
     try {
       next = program->Run();
     } catch (const rt::RuntimeError& e) {
-      return Fail(name, e.what());
+      return Fail(name, e);
     } catch (const rt::RunEnded& e) {
       observer_->OnEnd(e.reason);
       return {Outcome::Ended, e.reason, {}, {}};
@@ -48,7 +58,7 @@ SessionResult Session::Run(const std::string& first) {
       return {Outcome::Ended, "course", {}, {}};
     }
     observer_->OnHandOff(name, *next);
-    if (!registry_.Has(*next)) return Fail(name, rt::msg::kProgramNotFound);
+    if (!registry_.Has(*next)) return Fail(name, ProgramNotFound(*next));
     name = *next;
   }
 }

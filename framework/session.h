@@ -3,11 +3,15 @@
 // file 1, screen, keyboard buffer and low memory. What a run starts afresh (named
 // turtle strings, drawing colour 3) is decided here, in StartProgram.
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "framework/program.h"
+#include "framework/runtime/errors.h"
 
 namespace course {
+
+struct SessionResult;
 
 class SessionObserver : public InteractionSink {
  public:
@@ -15,7 +19,7 @@ class SessionObserver : public InteractionSink {
   virtual void OnStart(const std::string& /*program*/) {}
   virtual void OnHandOff(const std::string& /*from*/, const std::string& /*to*/) {}
   virtual void OnPrinted(size_t /*bytes*/) {}
-  virtual void OnError(const std::string& /*program*/, const std::string& /*message*/) {}
+  virtual void OnError(const SessionResult& /*failure*/) {}
   virtual void OnEnd(const std::string& /*reason*/) {}
 };
 
@@ -26,6 +30,8 @@ struct SessionResult {
   std::string reason;   // why it ended: "course", "keys", "closed"...
   std::string program;  // the program that failed
   std::string message;  // the run-time's message
+  std::string subject;  // what the failing operation worked on: a DOS name, "record N"
+  std::filesystem::path file;  // the host file a DOS name maps to
 };
 
 class Session {
@@ -37,7 +43,7 @@ class Session {
 
  private:
   void StartProgram(const std::string& name);
-  SessionResult Fail(const std::string& program, const std::string& message);
+  SessionResult Fail(const std::string& program, const rt::RuntimeError& error);
 
   rt::Machine& pc_;
   CourseState& state_;

@@ -132,7 +132,8 @@ TEST(CrosswordDemo, WithoutItsRoutineFileThePageStopsBeforeTheWait) {
   const Ran ran = RunCrossword(out);
   EXPECT_EQ(ran.command.status, 1);
   EXPECT_NE(ran.command.err.find("File not found"), std::string::npos) << ran.command.err;
-  EXPECT_NE(ran.log.find("start crossword\nerror crossword File not found\n"), std::string::npos) << ran.log;
+  EXPECT_NE(ran.log.find("start crossword\nerror crossword File not found: A:scroll.bin (disk/scroll.bin) at "), std::string::npos)
+      << ran.log;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Run-time errors: one exception type carrying the run-time's message. A failing
 // operation throws it; the session stops the program and shows the message.
 #pragma once
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -29,6 +30,12 @@ inline constexpr const char* kProgramNotFound = "Program not found";
 class RuntimeError : public std::runtime_error {
  public:
   explicit RuntimeError(const std::string& message) : std::runtime_error(message) {}
+
+  // What the failing operation worked on, for the person who runs the course: a
+  // file's DOS name ("A:CHEMSET.SCR") or a record ("record 501"), and the host file a
+  // DOS name maps to. The message itself stays the run-time's own text.
+  std::string subject;
+  std::filesystem::path file;
 };
 
 // A failure of the printer. Callers that handle printer failures (the worksheet's

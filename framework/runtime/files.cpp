@@ -151,6 +151,19 @@ fs::path Drives::Resolve(std::string_view dos_name) const {
   return file;
 }
 
+fs::path Drives::Locate(std::string_view dos_name) const noexcept {
+  try {
+    const DosName name = ParseDosName(dos_name, default_);
+    const auto drive = folders_.find(name.drive);
+    if (drive == folders_.end()) return {};
+    fs::path path = drive->second;
+    for (const std::string& folder : name.folders) path /= cp437::ToUtf8(folder);
+    return path / cp437::ToUtf8(name.file);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 RecordFile::RecordFile(std::vector<std::string> records) : records_(std::move(records)) {
   // A record is exactly 40 bytes, whatever the source gave.
   for (std::string& record : records_) record.resize(kRecordLength, ' ');

@@ -31,6 +31,9 @@ class Drives {
   // DOS forbids (control characters, * ? " < > | :). "File not found": no such file,
   // or one that is not a plain file.
   std::filesystem::path Resolve(std::string_view dos_name) const;
+  // Where the name would lie, for messages: the drive's folder and the name's parts
+  // as written, found or not; empty when the name or its drive does not parse.
+  std::filesystem::path Locate(std::string_view dos_name) const noexcept;
 
  private:
   std::map<char, std::filesystem::path> folders_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cp437.h"
 #include "errors.h"
 #include "routine.h"
 
@@ -135,12 +136,26 @@ void Machine::OpenRecordFile(int file, RecordFile records) {
 
 const std::string& Machine::ReadRecord(int file, int n) {
   if (file != 1 || !file1_open_) throw RuntimeError(msg::kBadFileNumber);
-  record_text_ = file1_.Record(n);
+  try {
+    record_text_ = file1_.Record(n);
+  } catch (RuntimeError& e) {
+    e.subject = "record " + std::to_string(n);
+    throw;
+  }
   return record_text_;
 }
 
 size_t Machine::LoadImageFile(std::string_view dos_name, std::span<uint8_t> area) {
-  return rt::LoadImageFile(drives_.Resolve(dos_name), area);
+  // A failure names the file: the one found, or where the name would lie.
+  std::filesystem::path file = drives_.Locate(dos_name);
+  try {
+    file = drives_.Resolve(dos_name);
+    return rt::LoadImageFile(file, area);
+  } catch (RuntimeError& e) {
+    e.subject = cp437::ToUtf8(dos_name);
+    e.file = file;
+    throw;
+  }
 }
 
 // Printer.

@@ -32,7 +32,7 @@ class Recorder : public SessionObserver {
  public:
   void OnStart(const std::string& p) override { events.push_back("start " + p); }
   void OnHandOff(const std::string& a, const std::string& b) override { events.push_back(a + " -> " + b); }
-  void OnError(const std::string& p, const std::string& m) override { events.push_back("error " + p + " " + m); }
+  void OnError(const SessionResult& f) override { events.push_back("error " + f.program + " " + f.message); }
   void OnEnd(const std::string& r) override { events.push_back("end " + r); }
   std::vector<std::string> events;
 };
@@ -110,6 +110,7 @@ TEST(Session, AHandOffToAnUnknownNameStopsTheCourseWithTheMessage) {
   EXPECT_EQ(result.outcome, Outcome::Failed);
   EXPECT_EQ(result.program, "counter");
   EXPECT_EQ(result.message, "Program not found");
+  EXPECT_EQ(result.subject, "nowhere");
   EXPECT_EQ(recorder.events.back(), "error counter Program not found");
   EXPECT_NE(h.ScreenText().find("Program not found"), std::string::npos);
 }

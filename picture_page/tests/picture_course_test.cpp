@@ -144,7 +144,11 @@ TEST_P(UnloadablePicture, StopsTheRunWithTheRunTimesMessage) {
   if (c.data_bytes >= 0) picture = rt::MakeImageFile(std::vector<uint8_t>(static_cast<size_t>(c.data_bytes)));
   EXPECT_EQ(Run(picture), 1);
   EXPECT_NE(log().find(std::string("error picture_page ") + c.message), std::string::npos) << log();
-  EXPECT_NE(err().find(c.message), std::string::npos) << err();
+  // stderr names the page, its script line, the file as the program named it and
+  // where that lies in the course's folder, and says how to check the course.
+  const std::string where = "course.toml:14: page 1 (picture_page): ";
+  EXPECT_NE(err().find(where + c.message + ": A:CHEMSET.SCR (disk/CHEMSET.SCR)\n"), std::string::npos) << err();
+  EXPECT_NE(err().find("course check "), std::string::npos) << err();
 }
 INSTANTIATE_TEST_SUITE_P(Files, UnloadablePicture,
                          ::testing::Values(FileCase{"missing", -1, rt::msg::kFileNotFound},
