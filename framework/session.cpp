@@ -32,7 +32,8 @@ void Session::StartProgram(const std::string& name) {
 // the observer, for the person who runs the course.
 SessionResult Session::Fail(const std::string& program, const rt::RuntimeError& error) {
   ShowRuntimeMessage(pc_, error.what());
-  const SessionResult failure{Outcome::Failed, "error", program, error.what(), error.subject, error.file};
+  const SessionResult failure{.outcome = Outcome::Failed, .reason = "error", .program = program,
+                              .message = error.what(), .subject = error.subject, .file = error.file};
   observer_->OnError(failure);
   return failure;
 }
@@ -50,12 +51,12 @@ SessionResult Session::Run(const std::string& first) {
       return Fail(name, e);
     } catch (const rt::RunEnded& e) {
       observer_->OnEnd(e.reason);
-      return {Outcome::Ended, e.reason, {}, {}};
+      return {.outcome = Outcome::Ended, .reason = e.reason};
     }
     if (size_t sent = pc_.printer().TakeSentCount()) observer_->OnPrinted(sent);
     if (!next) {
       observer_->OnEnd("course");
-      return {Outcome::Ended, "course", {}, {}};
+      return {.outcome = Outcome::Ended, .reason = "course"};
     }
     observer_->OnHandOff(name, *next);
     if (!registry_.Has(*next)) return Fail(name, ProgramNotFound(*next));
