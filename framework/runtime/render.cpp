@@ -32,18 +32,12 @@ bool IsCursorLine(const Cursor& cursor, int line) {
 
 void RenderTextCell(const Screen& screen, int row, int col, RenderPhase phase, Picture& picture) {
   const int scale = screen.width() == 40 ? 2 : 1;  // 40 columns are doubled across
-  const Cell& cell = screen.cell(row, col);
-  const uint32_t fg = Opaque(kColours[cell.attr & 15]);
-  const uint32_t bg = Opaque(kColours[(cell.attr >> 4) & 7]);
-  const bool glyph_shows = !(cell.attr & 0x80) || phase.blink_on;
-  const Cursor& cursor = screen.cursor();
-  const bool cursor_here = cursor.visible && phase.cursor_on && cursor.row == row && cursor.col == col;
-  const uint8_t* glyph = font::Glyph8x16(cell.ch);
-
+  const TextCellLook look = LookOfTextCell(screen, row, col, phase);
+  const uint32_t fg = Opaque(kColours[look.foreground]);
+  const uint32_t bg = Opaque(kColours[look.background]);
   uint32_t* out = &picture.pixels[(row - 1) * kGlyphHeight * picture.width + (col - 1) * 8 * scale];
   for (int y = 0; y < kGlyphHeight; ++y, out += picture.width) {
-    uint8_t bits = glyph_shows ? glyph[y] : 0;
-    if (cursor_here && IsCursorLine(cursor, y / 2)) bits = 0xFF;
+    const uint8_t bits = look.Bits(y);
     for (int x = 0; x < 8; ++x) std::fill_n(out + x * scale, scale, (bits & (0x80 >> x)) ? fg : bg);
   }
 }
@@ -55,9 +49,9 @@ void RenderText(const Screen& screen, RenderPhase phase, Picture& picture) {
 
 // Every pixel becomes a 2x2 block: colour 0 is the background, 1-3 the palette.
 void RenderGraphics(const Screen& screen, Picture& picture) {
-  const uint8_t* palette = kGraphicsPalette[screen.palette() & 1];
-  const uint32_t colours[4] = {Opaque(kColours[screen.background() & 15]), Opaque(kColours[palette[0]]),
-                               Opaque(kColours[palette[1]]), Opaque(kColours[palette[2]])};
+  const std::array<uint8_t, 4> shown = GraphicsColours(screen);
+  uint32_t colours[4];
+  for (int i = 0; i < 4; ++i) colours[i] = Opaque(kColours[shown[i]]);
   for (int y = 0; y < kPixelHeight; ++y) {
     uint32_t* out = &picture.pixels[2 * y * picture.width];
     for (int x = 0; x < kPixelWidth; ++x) out[2 * x] = out[2 * x + 1] = colours[screen.pixel(x, y) & 3];
@@ -66,6 +60,24 @@ void RenderGraphics(const Screen& screen, Picture& picture) {
 }
 
 }  // namespace
+
+TextCellLook LookOfTextCell(const Screen& screen, int row, int col, RenderPhase phase) {
+  const Cell& cell = screen.cell(row, col);
+  TextCellLook look;
+  look.foreground = cell.attr & 15;
+  look.background = (cell.attr >> 4) & 7;
+  if (!(cell.attr & 0x80) || phase.blink_on) look.glyph = font::Glyph8x16(cell.ch);
+  const Cursor& cursor = screen.cursor();
+  if (cursor.visible && phase.cursor_on && cursor.row == row && cursor.col == col)
+    for (int y = 0; y < kGlyphHeight; ++y)
+      if (IsCursorLine(cursor, y / 2)) look.cursor_rows |= 1 << y;
+  return look;
+}
+
+std::array<uint8_t, 4> GraphicsColours(const Screen& screen) {
+  const uint8_t* palette = kGraphicsPalette[screen.palette() & 1];
+  return {static_cast<uint8_t>(screen.background() & 15), palette[0], palette[1], palette[2]};
+}
 
 Picture Render(const Screen& screen, RenderPhase phase) {
   Picture picture;

@@ -2,6 +2,7 @@
 // and for PNG snapshots, always 640x400. Mode 0 is drawn with the 8x16 font (at 40
 // columns every glyph is doubled across), mode 1 with each pixel doubled to 2x2.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,23 @@ struct RenderPhase {
   bool blink_on = true;   // blinking characters show (the slow blink phase)
   bool cursor_on = true;  // the cursor shows (the fast blink phase)
 };
+
+// How one text cell shows in a phase: its glyph (or nothing, for a blinking character
+// in the off phase), the cursor's picture rows and its two colours (0-15). Render and
+// the snapshot PNG draw a cell from this one description.
+struct TextCellLook {
+  const uint8_t* glyph = nullptr;  // 16 rows of the 8x16 font, bit 7 leftmost; null: blank
+  uint16_t cursor_rows = 0;        // a bit per picture row 0-15 drawn solid foreground
+  uint8_t foreground = 7;
+  uint8_t background = 0;
+  // The 8 pixels of picture row y (0-15): bit 7 leftmost, set for the foreground.
+  uint8_t Bits(int y) const { return (cursor_rows >> y & 1) ? 0xFF : glyph ? glyph[y] : 0; }
+};
+TextCellLook LookOfTextCell(const Screen& screen, int row, int col, RenderPhase phase);
+
+// The colours (0-15) that graphics pixel values 0-3 show: the background, then the
+// palette's three.
+std::array<uint8_t, 4> GraphicsColours(const Screen& screen);
 
 // A blinking character (attribute bit 7) shows only its background while blink_on is
 // false. The cursor (mode 0, when visible and cursor_on) fills the scan lines

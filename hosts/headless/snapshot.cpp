@@ -3,18 +3,18 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "framework/runtime/cp437.h"
-#include "framework/runtime/png.h"
 #include "framework/runtime/render.h"
 #include "framework/runtime/screen.h"
 
 namespace headless {
 namespace {
 
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary);
-  out << bytes;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error(path.string() + ": cannot be written");
 }
 
@@ -75,7 +75,8 @@ std::filesystem::path SnapshotWriter::Write(const rt::Screen& screen, const std:
   std::snprintf(number, sizeof number, "%03d", ++count_);
   const std::filesystem::path base = folder_ / (std::string(number) + "-" + name);
   WriteFile(base.string() + ".txt", ScreenText(screen, program));
-  rt::WritePng(base.string() + ".png", rt::Render(screen));
+  const std::vector<uint8_t>& png = png_.Encode(screen);
+  WriteFile(base.string() + ".png", {reinterpret_cast<const char*>(png.data()), png.size()});
   if (screen.mode() == 1) WriteFile(base.string() + ".pix", ScreenPixels(screen));
   if (extra) extra(base);
   return base;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "framework/runtime/screen_png.h"
+
 namespace rt {
 class Screen;
 }
@@ -31,6 +33,7 @@ class SnapshotWriter {
  private:
   std::filesystem::path folder_;
   int count_ = 0;
+  rt::ScreenPngEncoder png_;  // keeps its buffers from one snapshot to the next
 };
 
 }  // namespace headless

@@ -1,0 +1,160 @@
+#include "screen_png.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <cstring>
+#include <new>
+#include <numeric>
+#include <span>
+#include <stdexcept>
+
+#include "screen.h"
+
+namespace rt {
+namespace {
+
+constexpr int kGlyphRows = 16;  // picture rows of a text cell
+constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr uint8_t kIndexedColour = 3;  // PNG colour type
+
+// One picture row as PNG stores it: the filter byte, then `bits` a pixel.
+size_t RowStride(int bits) { return 1 + kRenderWidth * bits / 8; }
+
+// Text mode, 4 bits a pixel: two pixels a byte, the left one in the high nibble. At 80
+// columns a cell's 8 pixels are 4 bytes; at 40 each pixel is doubled, 8 bytes a cell.
+void PackTextCell(const TextCellLook& look, bool doubled, size_t stride, uint8_t* out) {
+  const uint8_t fg = look.foreground, bg = look.background;
+  if (doubled) {
+    for (int y = 0; y < kGlyphRows; ++y, out += stride) {
+      const uint8_t bits = look.Bits(y);
+      for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) ? fg * 0x11 : bg * 0x11;
+    }
+    return;
+  }
+  const uint8_t pairs[4] = {static_cast<uint8_t>(bg * 0x11), static_cast<uint8_t>(bg << 4 | fg),
+                            static_cast<uint8_t>(fg << 4 | bg), static_cast<uint8_t>(fg * 0x11)};
+  for (int y = 0; y < kGlyphRows; ++y, out += stride) {
+    const uint8_t bits = look.Bits(y);
+    for (int k = 0; k < 4; ++k) out[k] = pairs[(bits >> (6 - 2 * k)) & 3];
+  }
+}
+
+void PackText(const Screen& screen, RenderPhase phase, uint8_t* rows) {
+  const size_t stride = RowStride(4);
+  const bool doubled = screen.width() == 40;
+  const int cell_bytes = doubled ? 8 : 4;
+  for (int row = 1; row <= kRows; ++row) {
+    uint8_t* band = rows + (row - 1) * kGlyphRows * stride;
+    for (int y = 0; y < kGlyphRows; ++y) band[y * stride] = 0;  // filter: none
+    for (int col = 1; col <= screen.width(); ++col)
+      PackTextCell(LookOfTextCell(screen, row, col, phase), doubled, stride, band + 1 + (col - 1) * cell_bytes);
+  }
+}
+
+// 320x200, 2 bits a pixel: every pixel doubled across (value v as v v, 5v in 4 bits),
+// two pixels a byte, and every row written twice.
+void PackGraphics(const Screen& screen, uint8_t* rows) {
+  const size_t stride = RowStride(2);
+  for (int y = 0; y < kPixelHeight; ++y) {
+    uint8_t* out = rows + 2 * y * stride;
+    const uint8_t* pixels = screen.pixels() + y * kPixelWidth;
+    out[0] = 0;  // filter: none
+    for (int x = 0; x < kPixelWidth / 2; ++x) out[1 + x] = (pixels[2 * x] & 3) * 0x50 | (pixels[2 * x + 1] & 3) * 0x05;
+    std::memcpy(out + stride, out, stride);
+  }
+}
+
+void PutU32(uint8_t* out, uint32_t v) {
+  out[0] = static_cast<uint8_t>(v >> 24);
+  out[1] = static_cast<uint8_t>(v >> 16);
+  out[2] = static_cast<uint8_t>(v >> 8);
+  out[3] = static_cast<uint8_t>(v);
+}
+
+// Appends a chunk's type and room for at most `size` bytes of data; returns where the
+// data goes. FinishChunk then sets the length the data came to and adds the CRC.
+uint8_t* StartChunk(std::vector<uint8_t>& png, const char (&type)[5], size_t size) {
+  const size_t at = png.size();
+  png.resize(at + 8 + size + 4);
+  std::memcpy(&png[at + 4], type, 4);
+  return &png[at + 8];
+}
+void FinishChunk(std::vector<uint8_t>& png, uint8_t* data, size_t size) {
+  uint8_t* type = data - 4;
+  PutU32(data - 8, static_cast<uint32_t>(size));
+  PutU32(data + size, static_cast<uint32_t>(crc32(0, type, static_cast<uInt>(size + 4))));
+  png.resize(static_cast<size_t>(data + size + 4 - png.data()));
+}
+void AddChunk(std::vector<uint8_t>& png, const char (&type)[5], std::span<const uint8_t> data) {
+  uint8_t* out = StartChunk(png, type, data.size());
+  if (!data.empty()) std::memcpy(out, data.data(), data.size());
+  FinishChunk(png, out, data.size());
+}
+
+// The colours the indices stand for: all 16 in text mode, the four shown in 320x200.
+void AddPalette(std::vector<uint8_t>& png, const Screen& screen, bool text) {
+  std::array<uint8_t, 16> colours{};
+  std::iota(colours.begin(), colours.end(), uint8_t{0});
+  const std::array<uint8_t, 4> shown = GraphicsColours(screen);
+  if (!text) std::copy(shown.begin(), shown.end(), colours.begin());
+  const size_t count = text ? 16 : 4;
+  uint8_t rgb[16 * 3];
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t c = kColours[colours[i]];
+    rgb[3 * i] = static_cast<uint8_t>(c >> 16);
+    rgb[3 * i + 1] = static_cast<uint8_t>(c >> 8);
+    rgb[3 * i + 2] = static_cast<uint8_t>(c);
+  }
+  AddChunk(png, "PLTE", std::span<const uint8_t>(rgb, 3 * count));
+}
+
+}  // namespace
+
+// One zlib stream, reset for every picture rather than set up again.
+struct ScreenPngEncoder::Deflater {
+  Deflater() {
+    if (deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+  }
+  ~Deflater() { deflateEnd(&stream); }
+  z_stream stream{};
+};
+
+ScreenPngEncoder::ScreenPngEncoder() : deflater_(std::make_unique<Deflater>()) {}
+ScreenPngEncoder::~ScreenPngEncoder() = default;
+
+const std::vector<uint8_t>& ScreenPngEncoder::Encode(const Screen& screen, RenderPhase phase) {
+  const bool text = screen.mode() != 1;
+  const int bits = text ? 4 : 2;
+  rows_.resize(RowStride(bits) * kRenderHeight);
+  if (text)
+    PackText(screen, phase, rows_.data());
+  else
+    PackGraphics(screen, rows_.data());
+
+  png_.assign(std::begin(kSignature), std::end(kSignature));
+  uint8_t header[13] = {};
+  PutU32(header, kRenderWidth);
+  PutU32(header + 4, kRenderHeight);
+  header[8] = static_cast<uint8_t>(bits);
+  header[9] = kIndexedColour;  // compression, filter method and interlace stay 0
+  AddChunk(png_, "IHDR", header);
+
+  AddPalette(png_, screen, text);
+
+  z_stream& z = deflater_->stream;
+  deflateReset(&z);
+  const uLong bound = deflateBound(&z, rows_.size());
+  uint8_t* data = StartChunk(png_, "IDAT", bound);
+  z.next_in = rows_.data();
+  z.avail_in = static_cast<uInt>(rows_.size());
+  z.next_out = data;
+  z.avail_out = static_cast<uInt>(bound);
+  if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("PNG: the picture could not be deflated");
+  FinishChunk(png_, data, z.total_out);
+
+  AddChunk(png_, "IEND", {});
+  return png_;
+}
+
+}  // namespace rt
