@@ -4,13 +4,16 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "framework/runtime/errors.h"
 #include "framework/runtime/lowmem.h"
+#include "framework/runtime/painter.h"
 #include "framework/runtime/screen.h"
 
 namespace rt {
@@ -280,7 +283,7 @@ TEST_F(GraphicsTest, SteepAndShallowLinesHaveOnePixelPerStepAndBothEnds) {
   };
   for (const Case c : {Case{0, 0, 30, 7}, Case{30, 7, 0, 0}, Case{5, 40, 9, 2}, Case{200, 100, 190, 130}}) {
     screen.Clear();
-    paint::Line(screen, c.x0, c.y0, c.x1, c.y1, 1);
+    paint::Line(screen, At(c.x0, c.y0), At(c.x1, c.y1), 1);
     const Pixels lit = Lit();
     EXPECT_TRUE(lit.count({c.x0, c.y0}));
     EXPECT_TRUE(lit.count({c.x1, c.y1}));
@@ -384,7 +387,7 @@ TEST_F(GraphicsTest, CircleAtTheCornerIsClipped) {
 // Fills.
 
 TEST_F(GraphicsTest, DiagonalBorderStopsTheFill) {
-  paint::Line(screen, 0, 10, 10, 0, 3);
+  paint::Line(screen, At(0, 10), At(10, 0), 3);
   graphics.FillArea(At(2, 2), 1, 3);
   for (int y = 0; y < 12; ++y) {
     for (int x = 0; x < 12; ++x) {
@@ -397,7 +400,7 @@ TEST_F(GraphicsTest, DiagonalBorderStopsTheFill) {
 }
 
 TEST_F(GraphicsTest, FillStartingOnBorderOrOffScreenDoesNothing) {
-  paint::Box(screen, 10, 10, 20, 20, 3);
+  paint::Box(screen, At(10, 10), At(20, 20), 3);
   const Pixels before = Lit();
   graphics.FillArea(At(10, 15), 1, 3);
   EXPECT_EQ(Lit(), before);
@@ -409,8 +412,8 @@ TEST_F(GraphicsTest, FillStartingOnBorderOrOffScreenDoesNothing) {
 }
 
 TEST_F(GraphicsTest, BorderMinusOneIsTheFillColourAndOtherColoursAreFilledOver) {
-  paint::Box(screen, 10, 10, 40, 40, 2);
-  paint::Box(screen, 20, 20, 30, 30, 1);
+  paint::Box(screen, At(10, 10), At(40, 40), 2);
+  paint::Box(screen, At(20, 20), At(30, 30), 1);
   graphics.FillArea(At(15, 15), 2, -1);
   for (int y = 10; y <= 40; ++y)
     for (int x = 10; x <= 40; ++x) EXPECT_EQ(screen.pixel(x, y), 2) << x << "," << y;
@@ -419,9 +422,9 @@ TEST_F(GraphicsTest, BorderMinusOneIsTheFillColourAndOtherColoursAreFilledOver) 
 }
 
 TEST_F(GraphicsTest, FillSpreadsThroughPixelsAlreadyOfTheFillColour) {
-  paint::Box(screen, 10, 10, 40, 40, 3);
-  paint::FilledBox(screen, 15, 12, 35, 38, 1);  // a block of fill colour splitting the area
-  paint::Line(screen, 11, 25, 39, 25, 1);
+  paint::Box(screen, At(10, 10), At(40, 40), 3);
+  paint::FilledBox(screen, At(15, 12), At(35, 38), 1);  // a block of fill colour splitting the area
+  paint::Line(screen, At(11, 25), At(39, 25), 1);
   graphics.FillArea(At(12, 12), 1, 3);
   EXPECT_EQ(Count(1), 29 * 29);
   EXPECT_EQ(screen.pixel(5, 5), 0);
@@ -434,6 +437,41 @@ TEST_F(GraphicsTest, FillOfAnEmptyScreenCoversIt) {
   ExpectIllegal([&] { graphics.FillArea(At(0, 0), 1, -2); });
 }
 
+// The fill against the rule itself, a breadth-first walk over side neighbours, on
+// screens of scattered pixels of every colour: mazes whose runs start and end at
+// every offset of a machine word, fills into colours present and absent, border
+// the fill colour or another.
+TEST_F(GraphicsTest, FillTakesExactlyThePixelsReachableThroughSideNeighbours) {
+  std::mt19937 random(17);
+  for (int trial = 0; trial < 40; ++trial) {
+    const int density = 1 + trial % 5;  // out of 8 pixels, how many may be border
+    for (int i = 0; i < kPixelWidth * kPixelHeight; ++i)
+      screen.pixels()[i] = static_cast<uint8_t>(static_cast<int>(random() % 8) < density ? random() % 4 : 0);
+    const int fill = static_cast<int>(random() % 4), border = trial % 3 == 0 ? -1 : static_cast<int>(random() % 4);
+    const int stop = border == -1 ? fill : border;
+    const int sx = static_cast<int>(random() % kPixelWidth), sy = static_cast<int>(random() % kPixelHeight);
+
+    std::vector<uint8_t> expected(screen.pixels(), screen.pixels() + kPixelWidth * kPixelHeight);
+    std::vector<bool> seen(expected.size());
+    std::vector<std::pair<int, int>> queue;
+    if (expected[sy * kPixelWidth + sx] != stop) queue.push_back({sx, sy});
+    while (!queue.empty()) {
+      const auto [x, y] = queue.back();
+      queue.pop_back();
+      if (x < 0 || x >= kPixelWidth || y < 0 || y >= kPixelHeight) continue;
+      const int i = y * kPixelWidth + x;
+      if (seen[i] || screen.pixel(x, y) == stop) continue;
+      seen[i] = true;
+      expected[i] = static_cast<uint8_t>(fill);
+      queue.insert(queue.end(), {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}});
+    }
+
+    graphics.FillArea(At(sx, sy), fill, border);
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), screen.pixels()))
+        << "trial " << trial << " from " << sx << "," << sy << " fill " << fill << " border " << border;
+  }
+}
+
 // Image arrays.
 
 std::vector<uint8_t> Image(int width_bits, int height, std::vector<uint8_t> rows) {
@@ -444,7 +482,7 @@ std::vector<uint8_t> Image(int width_bits, int height, std::vector<uint8_t> rows
 }
 
 TEST_F(GraphicsTest, PutImageCopiesPixelsHighBitsFirst) {
-  paint::FilledBox(screen, 0, 0, 30, 30, 2);
+  paint::FilledBox(screen, At(0, 0), At(30, 30), 2);
   // 5 pixels a row (10 bits, 2 bytes), 2 rows: 1 2 3 0 1 / 3 0 1 2 3.
   const auto image = Image(10, 2, {0b01101100, 0b01000000, 0b11000110, 0b11000000});
   const uint64_t revision = screen.revision();
