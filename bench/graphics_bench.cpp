@@ -2,6 +2,7 @@
 // turtle command strings.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 
 #include "framework/runtime/graphics.h"
@@ -30,6 +31,35 @@ void BM_FillAreaFullScreen(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * rt::kPixelWidth * rt::kPixelHeight);
 }
 BENCHMARK(BM_FillAreaFullScreen)->Unit(benchmark::kMicrosecond);
+
+// The floor the full-screen fill is measured against: memset of the same 64,000 pixels.
+void BM_MemsetScreen(benchmark::State& state) {
+  GraphicsScreen g;
+  int colour = 1;
+  for (auto _ : state) {
+    std::memset(g.screen.pixels(), colour, rt::kPixelWidth * rt::kPixelHeight);
+    colour = 3 - colour;
+    benchmark::DoNotOptimize(g.screen.pixels());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * rt::kPixelWidth * rt::kPixelHeight);
+}
+BENCHMARK(BM_MemsetScreen)->Unit(benchmark::kMicrosecond);
+
+// A small fill costs in proportion to its size: the inside of a box of N x N pixels.
+void BM_FillAreaBox(benchmark::State& state) {
+  GraphicsScreen g;
+  const int n = static_cast<int>(state.range(0));
+  g.graphics.DrawLine(rt::At(99, 99), rt::At(100 + n, 100 + n), 3, rt::LineKind::Box);
+  int colour = 1;
+  for (auto _ : state) {
+    g.graphics.FillArea(rt::At(100, 100), colour, 3);
+    colour = 3 - colour;
+    benchmark::DoNotOptimize(g.screen.pixels());
+  }
+  state.SetItemsProcessed(state.iterations() * n * n);
+}
+BENCHMARK(BM_FillAreaBox)->Arg(5)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 // The outlines of the staircase's top and side faces with the arrowheads, as the
 // process diagram draws them, repeated into one long string.
