@@ -7,6 +7,13 @@
 
 namespace app {
 
+Command AddCheckCommand(CLI::App& cli) {
+  auto course = std::make_shared<std::string>("courses/demo");
+  auto* check = cli.add_subcommand("check", "Check a course script and every file it names");
+  check->add_option("course", *course, "A course.toml or its folder")->capture_default_str();
+  return {check, [course] { return CheckCourse(*course); }};
+}
+
 int CheckCourse(const std::string& path) {
   try {
     const course::Course c = course::LoadCourse(path, IsLessonProgram);

@@ -3,8 +3,11 @@
 #pragma once
 #include <string>
 
+#include "app/command.h"
+
 namespace app {
 
+Command AddCheckCommand(CLI::App& cli);
 int CheckCourse(const std::string& course);
 
 }  // namespace app

@@ -19,15 +19,7 @@ struct ImageOptions {
   std::string out;
   int palette = 1;        // the palette the page shows the image in
   size_t max_bytes = 0;   // the data area the array must fit; 0: no limit
-  CLI::App* to_scr = nullptr;
-  CLI::App* to_png = nullptr;
-  CLI::App* show = nullptr;
 };
-
-ImageOptions& Options() {
-  static ImageOptions options;
-  return options;
-}
 
 // A failure of the command: its message goes to stderr and the exit status is 2.
 struct Refusal {
@@ -108,42 +100,42 @@ void Show(const ImageOptions& o) {
             << " bytes\n";
 }
 
-}  // namespace
-
-void AddImageCommand(CLI::App& cli) {
-  ImageOptions& o = Options();
-  auto* image = cli.add_subcommand("image", "Convert between PNG pictures and image files of image arrays");
-  image->require_subcommand(1);
-
-  o.to_scr = image->add_subcommand("to-scr", "PNG in the four colours of a palette (or indexed, 4 entries) to an image file");
-  o.to_scr->add_option("IN", o.in, "PNG picture")->required();
-  o.to_scr->add_option("OUT", o.out, "Image file to write")->required();
-  o.to_scr->add_option("--palette", o.palette, "Graphics palette the colours are taken from")
-      ->check(CLI::Range(0, 1))->capture_default_str();
-  o.to_scr->add_option("--max-bytes", o.max_bytes, "Refuse an image array larger than this (the area it is loaded into)")
-      ->check(CLI::Range(size_t{1}, size_t{0xFFFF}));
-
-  o.to_png = image->add_subcommand("to-png", "Image file of an image array to a PNG, one pixel a pixel");
-  o.to_png->add_option("IN", o.in, "Image file")->required();
-  o.to_png->add_option("OUT", o.out, "PNG picture to write")->required();
-  o.to_png->add_option("--palette", o.palette, "Graphics palette to show the colours in")
-      ->check(CLI::Range(0, 1))->capture_default_str();
-
-  o.show = image->add_subcommand("show", "Width, height and size of the image array in an image file");
-  o.show->add_option("IN", o.in, "Image file")->required();
-}
-
-int RunImageCommand() {
-  const ImageOptions& o = Options();
+// Runs one image subcommand; the exit status (2 on any error).
+int RunImage(void (*convert)(const ImageOptions&), const ImageOptions& o) {
   try {
-    if (*o.to_scr) ToScr(o);
-    else if (*o.to_png) ToPng(o);
-    else if (*o.show) Show(o);
+    convert(o);
   } catch (const Refusal& refusal) {
     std::cerr << refusal.message << '\n';
     return 2;
   }
   return 0;
+}
+
+}  // namespace
+
+Command AddImageCommand(CLI::App& cli) {
+  auto o = std::make_shared<ImageOptions>();
+  auto* image = cli.add_subcommand("image", "Convert between PNG pictures and image files of image arrays");
+  image->require_subcommand(1);
+
+  auto* to_scr = image->add_subcommand("to-scr", "PNG in the four colours of a palette (or indexed, 4 entries) to an image file");
+  to_scr->add_option("IN", o->in, "PNG picture")->required();
+  to_scr->add_option("OUT", o->out, "Image file to write")->required();
+  to_scr->add_option("--palette", o->palette, "Graphics palette the colours are taken from")
+      ->check(CLI::Range(0, 1))->capture_default_str();
+  to_scr->add_option("--max-bytes", o->max_bytes, "Refuse an image array larger than this (the area it is loaded into)")
+      ->check(CLI::Range(size_t{1}, size_t{0xFFFF}));
+
+  auto* to_png = image->add_subcommand("to-png", "Image file of an image array to a PNG, one pixel a pixel");
+  to_png->add_option("IN", o->in, "Image file")->required();
+  to_png->add_option("OUT", o->out, "PNG picture to write")->required();
+  to_png->add_option("--palette", o->palette, "Graphics palette to show the colours in")
+      ->check(CLI::Range(0, 1))->capture_default_str();
+
+  auto* show = image->add_subcommand("show", "Width, height and size of the image array in an image file");
+  show->add_option("IN", o->in, "Image file")->required();
+
+  return {image, [o, to_scr, to_png] { return RunImage(*to_scr ? ToScr : *to_png ? ToPng : Show, *o); }};
 }
 
 }  // namespace app

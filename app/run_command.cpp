@@ -1,27 +1,51 @@
 #include "app/run_command.h"
 
-#include <unistd.h>
-
-#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/programs.h"
 #include "app/run_failure.h"
+#include "app/run_observer.h"
 #include "course_driver/course_driver.h"
 #include "framework/runtime/errors.h"
 #include "framework/runtime/machine.h"
 #include "framework/session.h"
 #include "hosts/headless/headless_host.h"
-#include "hosts/printer_pdf/pdf_printer_sink.h"
 #ifdef COURSE_HAVE_WINDOW
 #include "hosts/window/window_host.h"
 #endif
 
 namespace app {
 namespace fs = std::filesystem;
+
+Command AddRunCommand(CLI::App& cli) {
+  auto o = std::make_shared<RunOptions>();
+  auto* run = cli.add_subcommand("run", "Run a course in a window or headless");
+  run->add_option("course", o->course, "A course.toml or its folder")->capture_default_str();
+  run->add_option("--ui", o->ui, "auto (the default): a window when a display is there, else headless")
+      ->transform(OneOf<Ui>({{"auto", Ui::kAuto}, {"window", Ui::kWindow}, {"headless", Ui::kHeadless}}));
+  run->add_option("--keys", o->keys, "Key script ('-' = stdin); headless only");
+  run->add_option("--dump", o->dump, "Snapshot folder: at every hand-off, every {snap} and the end");
+  run->add_option("--log", o->log, "Event log, one event a line");
+  run->add_option("--printer", o->printer.file, "Where \"LPT1:\" output goes (default: printer.prn in the run folder)");
+  run->add_option("--printer-command", o->printer.command,
+                  "A command the printer output is piped into, run without a shell (e.g. \"lp -o raw\")");
+  run->add_option("--printer-pdf", o->printer.pdf, "Also write the print-out as a PDF");
+  run->add_option("--printer-fail", o->printer_fail, "The printer fails: offline or paper")
+      ->transform(OneOf<rt::PrinterFailure>(
+          {{"offline", rt::PrinterFailure::Offline}, {"paper", rt::PrinterFailure::OutOfPaper}}));
+  run->add_option("--clock", o->clock, "The clock starts at HH:MM:SS (headless: virtual time)");
+  run->add_option("--step-us", o->step_us, "Length of one counting-pause step in microseconds")
+      ->check(CLI::Range(int64_t{0}, int64_t{1'000'000}))->capture_default_str();
+  run->add_flag("--no-sound", o->no_sound, "Window: no beep");
+  run->add_flag("--square-pixels", o->square_pixels, "Window: integer scaling with square pixels");
+  run->add_flag("--fullscreen", o->fullscreen, "Window: start in fullscreen");
+  return {run, [o] { return RunCourse(*o); }};
+}
 
 int64_t ParseClock(const std::string& text) {
   int h, m, s;
@@ -35,58 +59,25 @@ int64_t ParseClock(const std::string& text) {
 
 namespace {
 
-// One event a line, to the --log file.
-class EventLog {
- public:
-  explicit EventLog(const std::string& path) {
-    if (!path.empty()) out_.open(path, std::ios::trunc);
-  }
-  bool ok() const { return !out_.is_open() || out_.good(); }
-  void Write(const std::string& line) {
-    if (out_.is_open()) out_ << line << '\n' << std::flush;
-  }
-
- private:
-  std::ofstream out_;
+// Why the run cannot start: the message for stderr; the exit status is 2.
+struct Refusal {
+  std::string message;
 };
 
-// Logs the session and, headless, writes a snapshot at every hand-off and at the end.
-class RunObserver : public course::SessionObserver {
- public:
-  RunObserver(EventLog& log, headless::HeadlessHost* host, headless::SnapshotWriter* snapshots, rt::Machine& pc,
-              const course::Course& course, const course::CourseState& state)
-      : log_(log), host_(host), snapshots_(snapshots), pc_(pc), course_(course), state_(state) {}
+// The host of a run, held by its type: headless, or the window.
+struct RunHost {
+  std::unique_ptr<headless::HeadlessHost> headless;
+#ifdef COURSE_HAVE_WINDOW
+  std::unique_ptr<window::WindowHost> window;
+#endif
+  bool walkthrough = false;  // headless, on the course's own walkthrough.keys
 
-  void OnStart(const std::string& program) override {
-    program_ = program;
-    if (host_) host_->SetProgram(program);
-    log_.Write("start " + program);
+  rt::Host& host() {
+#ifdef COURSE_HAVE_WINDOW
+    if (window) return *window;
+#endif
+    return *headless;
   }
-  void OnHandOff(const std::string& from, const std::string& to) override {
-    log_.Write("handoff " + from + " -> " + to);
-    Snap(from);
-  }
-  void OnPrinted(size_t bytes) override { log_.Write("print " + std::to_string(bytes)); }
-  void OnError(const course::SessionResult& failure) override {
-    log_.Write("error " + failure.program + " " + FailureText(course_, failure) + " at " +
-               FailingPage(course_, state_, failure));
-  }
-  void OnEnd(const std::string& reason) override { log_.Write("end " + reason); }
-  void OnInteraction(const course::Interaction& interaction) override {
-    log_.Write(course::InteractionLogLine(interaction));
-  }
-  void Snap(const std::string& name) {
-    if (snapshots_) snapshots_->Write(pc_.screen(), program_, name);
-  }
-
- private:
-  EventLog& log_;
-  headless::HeadlessHost* host_;
-  headless::SnapshotWriter* snapshots_;
-  rt::Machine& pc_;
-  const course::Course& course_;
-  const course::CourseState& state_;
-  std::string program_;
 };
 
 std::string ReadAll(std::istream& in) {
@@ -102,217 +93,186 @@ std::string Timestamp() {
   return text;
 }
 
-[[maybe_unused]] int64_t LocalClockUs() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* t = std::localtime(&now);
-  return ((t->tm_hour * 60LL + t->tm_min) * 60 + t->tm_sec) * 1'000'000;
-}
-
 bool DisplayAvailable() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wayland && *wayland);
 }
 
-// The run folder is made only when something is written into it.
-class RunFolderSink : public rt::PrinterSink {
- public:
-  RunFolderSink(fs::path folder, std::unique_ptr<rt::PrinterSink> sink) : folder_(std::move(folder)), sink_(std::move(sink)) {}
-  void Write(std::string_view bytes) override {
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    sink_->Write(bytes);
-  }
-  void Close() override { sink_->Close(); }
-
- private:
-  fs::path folder_;
-  std::unique_ptr<rt::PrinterSink> sink_;
-};
-
-// The printer: a command (--printer-command), else a file (--printer, by default
-// printer.prn in the run folder); with --printer-pdf a PDF of the print-out as well.
-std::unique_ptr<rt::PrinterSink> MakePrinterSink(const RunOptions& o, const fs::path& run_folder) {
-  std::unique_ptr<rt::PrinterSink> printer;
-  if (!o.printer_command.empty()) {
-    std::vector<std::string> argv;
-    std::istringstream words(o.printer_command);
-    for (std::string w; words >> w;) argv.push_back(w);
-    printer = rt::CommandSink(argv);
-  } else if (!o.printer.empty()) {
-    printer = rt::FileSink(o.printer);
-  } else {
-    printer = std::make_unique<RunFolderSink>(run_folder, rt::FileSink(run_folder / "printer.prn"));
-  }
-  if (o.printer_pdf.empty()) return printer;
-  return printer_pdf::CopyingSink(std::move(printer), printer_pdf::PdfSink(o.printer_pdf));
+// Step 1, the clock: --clock as microseconds since midnight, or -1 for the host's own
+// start (the local time in a window, 09:00:00 headless).
+int64_t StartClock(const RunOptions& o) {
+  if (o.clock.empty()) return -1;
+  const int64_t us = ParseClock(o.clock);
+  if (us < 0) throw Refusal{"course run: --clock takes HH:MM:SS, not '" + o.clock + "'"};
+  return us;
 }
 
-// The host to run on: "window" or "headless", or "" with the reason in `error`.
-std::string ChooseUi(const RunOptions& o, std::string* error) {
+course::Course ReadCourse(const RunOptions& o) {
+  try {
+    return course::LoadCourse(o.course, IsLessonProgram);
+  } catch (const course::CourseError& e) {
+    throw Refusal{e.what()};
+  }
+}
+
+// --ui resolved to the host to run on.
+Ui ChooseUi(const RunOptions& o) {
 #ifdef COURSE_HAVE_WINDOW
   const bool can_window = true;
 #else
   const bool can_window = false;
 #endif
-  if (o.ui == "auto") return can_window && DisplayAvailable() && o.keys.empty() ? "window" : "headless";
-  if (o.ui == "window") {
-    if (!can_window) *error = "this build has no window host";
-    else if (!DisplayAvailable()) *error = "--ui window needs a display (DISPLAY or WAYLAND_DISPLAY is not set)";
-    else if (!o.keys.empty()) *error = "--keys is for headless runs";
-    return error->empty() ? "window" : "";
+  switch (o.ui) {
+    case Ui::kAuto: return can_window && DisplayAvailable() && o.keys.empty() ? Ui::kWindow : Ui::kHeadless;
+    case Ui::kHeadless: return Ui::kHeadless;
+    case Ui::kWindow: break;
   }
-  return "headless";
+  if (!can_window) throw Refusal{"course run: this build has no window host"};
+  if (!DisplayAvailable())
+    throw Refusal{"course run: --ui window needs a display (DISPLAY or WAYLAND_DISPLAY is not set)"};
+  if (!o.keys.empty()) throw Refusal{"course run: --keys is for headless runs"};
+  return Ui::kWindow;
 }
 
-// Reads the key script: --keys FILE, "-" for stdin, or else the course's
-// walkthrough.keys. False (with the message on stderr) when it cannot be read or parsed.
-bool LoadKeyScript(const RunOptions& o, const course::Course& course, std::vector<headless::ScriptItem>* script,
-                   bool* walkthrough) {
+// The key script: --keys FILE, "-" for stdin, or else the course's walkthrough.keys.
+std::vector<headless::ScriptItem> LoadKeyScript(const RunOptions& o, const course::Course& course, bool* walkthrough) {
   std::string text, name = o.keys;
+  const fs::path own = course.folder / "walkthrough.keys";
   if (o.keys == "-") {
     text = ReadAll(std::cin);
     name = "stdin";
   } else if (!o.keys.empty()) {
     std::ifstream in(o.keys, std::ios::binary);
-    if (!in) {
-      std::cerr << "course run: key script not found: " << o.keys << '\n';
-      return false;
-    }
+    if (!in) throw Refusal{"course run: key script not found: " + o.keys};
     text = ReadAll(in);
-  } else if (std::ifstream in(course.folder / "walkthrough.keys", std::ios::binary); in) {
+  } else if (std::ifstream in(own, std::ios::binary); in) {
     text = ReadAll(in);
-    name = (course.folder / "walkthrough.keys").string();
+    name = own.string();
     *walkthrough = true;
   }
   try {
-    *script = headless::ParseKeyScript(text, name);
+    return headless::ParseKeyScript(text, name);
   } catch (const headless::KeyScriptError& e) {
-    std::cerr << e.what() << '\n';
-    return false;
+    throw Refusal{e.what()};
   }
-  return true;
 }
 
 #ifdef COURSE_HAVE_WINDOW
+int64_t LocalClockUs() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* t = std::localtime(&now);
+  return ((t->tm_hour * 60LL + t->tm_min) * 60 + t->tm_sec) * 1'000'000;
+}
+
+// The window, or null when --ui auto may fall back to headless.
 std::unique_ptr<window::WindowHost> OpenWindow(const RunOptions& o, const course::Course& course,
                                                const fs::path& run_folder, int64_t clock_us) {
-  window::WindowOptions wo;
-  wo.title = course.title;
-  wo.sound = !o.no_sound;
-  wo.square_pixels = o.square_pixels;
-  wo.fullscreen = o.fullscreen;
-  wo.screenshot_folder = run_folder;
-  wo.clock_start_us = clock_us < 0 ? LocalClockUs() : clock_us;
-  return window::WindowHost::Open(wo);
+  auto window = window::WindowHost::Open({
+      .title = course.title,
+      .sound = !o.no_sound,
+      .square_pixels = o.square_pixels,
+      .fullscreen = o.fullscreen,
+      .screenshot_folder = run_folder,
+      .clock_start_us = clock_us < 0 ? LocalClockUs() : clock_us,
+  });
+  if (!window && o.ui != Ui::kAuto)
+    throw Refusal{"course run: cannot open a window: " + window::WindowHost::LastError()};
+  if (!window) std::cerr << "course run: no window (" << window::WindowHost::LastError() << "); running headless\n";
+  return window;
 }
 #endif
 
-}  // namespace
-
-int RunCourse(const RunOptions& o) {
-  int64_t clock_us = o.clock.empty() ? -1 : ParseClock(o.clock);
-  if (!o.clock.empty() && clock_us < 0) {
-    std::cerr << "course run: --clock takes HH:MM:SS, not '" << o.clock << "'\n";
-    return 2;
-  }
-  course::Course course;
-  try {
-    course = course::LoadCourse(o.course, IsLessonProgram);
-  } catch (const course::CourseError& e) {
-    std::cerr << e.what() << '\n';
-    return 2;
-  }
-
-  const fs::path run_folder = fs::path("runs") / ("run-" + Timestamp());
-  std::string error;
-  std::string ui = ChooseUi(o, &error);
-  if (ui.empty()) {
-    std::cerr << "course run: " << error << '\n';
-    return 2;
-  }
-
-  std::unique_ptr<rt::Host> host;
+// Step 2, the host: the window, or headless on the key script given or the course's
+// own walkthrough.
+RunHost OpenHost(const RunOptions& o, const course::Course& course, const fs::path& run_folder, int64_t clock_us) {
+  RunHost run;
+  [[maybe_unused]] const Ui ui = ChooseUi(o);
 #ifdef COURSE_HAVE_WINDOW
-  if (ui == "window") {
-    host = OpenWindow(o, course, run_folder, clock_us);
-    if (!host && o.ui != "auto") {
-      std::cerr << "course run: cannot open a window: " << window::WindowHost::LastError() << '\n';
-      return 2;
-    }
-    if (!host) {
-      std::cerr << "course run: no window (" << window::WindowHost::LastError() << "); running headless\n";
-      ui = "headless";
-    }
-  }
+  if (ui == Ui::kWindow) run.window = OpenWindow(o, course, run_folder, clock_us);
+  if (run.window) return run;
 #endif
+  std::vector<headless::ScriptItem> script = LoadKeyScript(o, course, &run.walkthrough);
+  run.headless = std::make_unique<headless::HeadlessHost>(std::move(script),
+                                                          clock_us < 0 ? ParseClock("09:00:00") : clock_us);
+  return run;
+}
 
-  // Headless: the key script given, or the course's own walkthrough.
-  headless::HeadlessHost* headless_host = nullptr;
-  bool walkthrough = false;
-  if (ui == "headless") {
-    std::vector<headless::ScriptItem> script;
-    if (!LoadKeyScript(o, course, &script, &walkthrough)) return 2;
-    auto h = std::make_unique<headless::HeadlessHost>(std::move(script), clock_us < 0 ? ParseClock("09:00:00") : clock_us);
-    headless_host = h.get();
-    host = std::move(h);
-  }
+// Headless snapshots: to --dump, or for a walkthrough into the run folder's
+// snapshots/; each with the block beside it as JSON. Null when none are taken.
+std::unique_ptr<headless::SnapshotWriter> MakeSnapshots(const RunOptions& o, RunHost& run, const fs::path& run_folder,
+                                                        const course::CourseState& state) {
+  if (!run.headless || (o.dump.empty() && !run.walkthrough)) return nullptr;
+  const fs::path folder = o.dump.empty() ? run_folder / "snapshots" : fs::path(o.dump);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) throw Refusal{"course run: cannot create " + folder.string() + ": " + ec.message()};
+  auto snapshots = std::make_unique<headless::SnapshotWriter>(folder);
+  snapshots->extra = [&state](const fs::path& base) {
+    std::ofstream(base.string() + ".json", std::ios::binary) << course::StateToJson(state);
+  };
+  run.headless->SetSnapshots(snapshots.get());
+  return snapshots;
+}
 
-  // The run folder holds the printer output and the window's screenshots; snapshots go
-  // to --dump, or for a walkthrough into the run folder's snapshots/.
-  const fs::path snapshot_folder = o.dump.empty() ? run_folder / "snapshots" : fs::path(o.dump);
-  if (!o.dump.empty() || walkthrough) {
-    std::error_code ec;
-    fs::create_directories(snapshot_folder, ec);
-    if (ec) {
-      std::cerr << "course run: cannot create " << snapshot_folder.string() << ": " << ec.message() << '\n';
-      return 2;
-    }
-  }
-  EventLog log(o.log);
-  if (!log.ok()) {
-    std::cerr << "course run: cannot write the log " << o.log << '\n';
-    return 2;
-  }
-
-  rt::Machine pc(*host, {o.step_us, 5000});
-  pc.printer().SetSink(MakePrinterSink(o, run_folder));
-  if (o.printer_fail == "offline") pc.printer().SetFailure(rt::PrinterFailure::Offline);
-  if (o.printer_fail == "paper") pc.printer().SetFailure(rt::PrinterFailure::OutOfPaper);
+// Step 3, the machine: its printer and its events in the log.
+void ConnectMachine(rt::Machine& pc, const RunOptions& o, const fs::path& run_folder, EventLog& log) {
+  pc.printer().SetSink(MakePrinterSink(o.printer, run_folder));
+  if (o.printer_fail != rt::PrinterFailure::None) pc.printer().SetFailure(o.printer_fail);
   pc.on_event = [&log](const std::string& event) { log.Write(event); };
+}
 
-  course::CourseState state;
-  std::unique_ptr<headless::SnapshotWriter> snapshots;
-  if (headless_host && (!o.dump.empty() || walkthrough)) {
-    snapshots = std::make_unique<headless::SnapshotWriter>(snapshot_folder);
-    snapshots->extra = [&state](const fs::path& base) {
-      std::ofstream(base.string() + ".json", std::ios::binary) << course::StateToJson(state);
-    };
-    headless_host->SetSnapshots(snapshots.get());
-  }
-  course::Registry registry;
-  RegisterPrograms(registry, course);
-  RunObserver observer(log, headless_host, snapshots.get(), pc, course, state);
-  course::Session session(pc, state, registry, &observer);
-  const course::SessionResult result = session.Run(course::kDriverProgram);
-  observer.Snap("end");
+// Step 5, the report: the printer closed, the window's last screen, the walkthrough's
+// summary, the exit status.
+int Report(const course::SessionResult& result, rt::Machine& pc, RunHost& run, const course::Course& course,
+           const course::CourseState& state, const headless::SnapshotWriter* snapshots) {
   try {
     pc.printer().Close();
   } catch (const rt::PrinterError& e) {
     std::cerr << "course run: printer: " << e.what() << '\n';
   }
+  const bool failed = result.outcome == course::Outcome::Failed;
 #ifdef COURSE_HAVE_WINDOW
-  if (!headless_host) static_cast<window::WindowHost&>(*host).Finish(pc, result.outcome == course::Outcome::Failed);
+  if (run.window) run.window->Finish(pc, failed);
 #endif
-  if (walkthrough && snapshots)
+  if (run.walkthrough && snapshots)
     std::cout << "course run: walked through " << course.script.string() << "; " << snapshots->count()
-              << " snapshots in " << snapshot_folder.string() << '\n';
-  if (result.outcome == course::Outcome::Failed) {
+              << " snapshots in " << snapshots->folder().string() << '\n';
+  if (failed)
     std::cerr << FailingPage(course, state, result) << ": " << FailureText(course, result) << '\n'
               << CheckAdvice(course) << '\n';
-    return 1;
+  return failed ? 1 : 0;
+}
+
+}  // namespace
+
+int RunCourse(const RunOptions& o) {
+  try {
+    const int64_t clock_us = StartClock(o);
+    const course::Course course = ReadCourse(o);
+    // The run folder holds the printer output and the window's screenshots.
+    const fs::path run_folder = fs::path("runs") / ("run-" + Timestamp());
+    RunHost run = OpenHost(o, course, run_folder, clock_us);
+    course::CourseState state;
+    const auto snapshots = MakeSnapshots(o, run, run_folder, state);
+    EventLog log(o.log);
+    if (!log.ok()) throw Refusal{"course run: cannot write the log " + o.log};
+
+    rt::Machine pc(run.host(), {.step_us = o.step_us, .poll_us = 5000});
+    ConnectMachine(pc, o, run_folder, log);
+
+    // Step 4, the session: the driver first, then whatever the programs hand off to.
+    course::Registry registry;
+    RegisterPrograms(registry, course);
+    RunObserver observer(log, run.headless.get(), snapshots.get(), pc, course, state);
+    course::Session session(pc, state, registry, &observer);
+    const course::SessionResult result = session.Run(course::kDriverProgram);
+    observer.Snap("end");
+    return Report(result, pc, run, course, state, snapshots.get());
+  } catch (const Refusal& refusal) {
+    std::cerr << refusal.message << '\n';
+    return 2;
   }
-  return 0;
 }
 
 }  // namespace app

@@ -1,22 +1,28 @@
 // `course run`: a course in a window or headless, with the options of the headless
-// contract (README).
+// contract (README). To add an option: a field in RunOptions, its flag in
+// AddRunCommand, and its use in the step of RunCourse it belongs to.
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "app/command.h"
+#include "app/run_printer.h"
+#include "framework/runtime/printer.h"
 
 namespace app {
 
+// Where the course is shown: kAuto is a window when a display is there and no key
+// script is given, else headless.
+enum class Ui { kAuto, kWindow, kHeadless };
+
 struct RunOptions {
   std::string course = "courses/demo";
-  std::string ui = "auto";          // auto | window | headless
+  Ui ui = Ui::kAuto;
   std::string keys;                 // key script file, "-" for stdin
   std::string dump;                 // snapshot folder
   std::string log;                  // event log file
-  std::string printer;              // where "LPT1:" output goes
-  std::string printer_command;      // a command the output is piped into, run without a shell
-  std::string printer_pdf;          // a PDF of the print-out
-  std::string printer_fail;         // offline | paper
+  PrinterOptions printer;           // where "LPT1:" output goes
+  rt::PrinterFailure printer_fail = rt::PrinterFailure::None;
   std::string clock;                // HH:MM:SS
   int64_t step_us = 1000;
   bool no_sound = false;            // window: no beep
@@ -24,6 +30,11 @@ struct RunOptions {
   bool fullscreen = false;          // window: start in fullscreen
 };
 
+// Adds `course run` and its options to the command line.
+Command AddRunCommand(CLI::App& cli);
+
+// Runs the course; the exit status (0 ended, 1 a run-time error, 2 a bad command line
+// or course script).
 int RunCourse(const RunOptions& options);
 
 // "HH:MM:SS" as microseconds since midnight; -1 when malformed.

@@ -8,6 +8,28 @@
 #include "framework/runtime/cp437.h"
 
 namespace app {
+namespace {
+
+struct TextOptions {
+  std::string source, out, file;
+  int first = 1, last = 0;
+};
+
+}  // namespace
+
+Command AddTextCommand(CLI::App& cli) {
+  auto o = std::make_shared<TextOptions>();
+  auto* text = cli.add_subcommand("text", "Build or list course text files");
+  text->require_subcommand(1);
+  auto* build = text->add_subcommand("build", "UTF-8 source (one record a line) to a file of 40-byte records");
+  build->add_option("SRC", o->source, "Course text source")->required();
+  build->add_option("OUT", o->out, "Record file to write")->required();
+  auto* dump = text->add_subcommand("dump", "List records with their numbers");
+  dump->add_option("FILE", o->file, "Course text: a record file or a source")->required();
+  dump->add_option("FIRST", o->first, "First record");
+  dump->add_option("LAST", o->last, "Last record");
+  return {text, [o, build] { return *build ? BuildText(o->source, o->out) : DumpText(o->file, o->first, o->last); }};
+}
 
 int BuildText(const std::string& source, const std::string& out) {
   std::vector<std::string> records;

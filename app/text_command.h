@@ -2,8 +2,11 @@
 #pragma once
 #include <string>
 
+#include "app/command.h"
+
 namespace app {
 
+Command AddTextCommand(CLI::App& cli);
 int BuildText(const std::string& source, const std::string& out);
 int DumpText(const std::string& file, int first, int last);
 

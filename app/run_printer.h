@@ -1,0 +1,22 @@
+// Where a run's "LPT1:" output goes: a command (--printer-command), else a file
+// (--printer, by default printer.prn in the run folder); with --printer-pdf a PDF of the
+// print-out as well.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "framework/runtime/printer.h"
+
+namespace app {
+
+struct PrinterOptions {
+  std::string file;      // --printer
+  std::string command;   // --printer-command: run without a shell
+  std::string pdf;       // --printer-pdf
+};
+
+std::unique_ptr<rt::PrinterSink> MakePrinterSink(const PrinterOptions& options,
+                                                 const std::filesystem::path& run_folder);
+
+}  // namespace app
