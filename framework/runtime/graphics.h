@@ -55,6 +55,8 @@ class Graphics {
   void ResetRun();
 
   Point last_point() const { return pen_.at; }
+  // Puts the last point back, as a saved machine state had it.
+  void set_last_point(Point p) { pen_.at = p; }
   int drawing_colour() const { return pen_.colour; }
 
  private:

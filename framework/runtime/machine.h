@@ -96,7 +96,8 @@ class Machine {
   Printer& printer() { return printer_; }
   LowMemory& memory() { return memory_; }
   Graphics& graphics() { return graphics_; }
-  Host& host() { return host_; }
+  const Graphics& graphics() const { return graphics_; }
+  Host& host() const { return host_; }
   const MachineOptions& options() const { return options_; }
 
   // Events for the log ("beep"); set by the application.

@@ -89,6 +89,27 @@ void Screen::Clear() {
   Touch();
 }
 
+ScreenContents Screen::Contents() const {
+  return {mode_, width_, fg_, bg_, border_, background_, palette_, cursor_, wrap_pending_, just_wrapped_,
+          std::vector<Cell>(cells_.begin(), cells_.end()), std::vector<uint8_t>(pixels_.begin(), pixels_.end())};
+}
+
+void Screen::SetContents(const ScreenContents& c) {
+  mode_ = c.mode;
+  width_ = c.width;
+  fg_ = c.foreground;
+  bg_ = c.text_background;
+  border_ = c.border;
+  background_ = c.background;
+  palette_ = c.palette;
+  cursor_ = c.cursor;
+  wrap_pending_ = c.wrap_pending;
+  just_wrapped_ = c.just_wrapped;
+  std::copy_n(c.cells.begin(), std::min(c.cells.size(), cells_.size()), cells_.begin());
+  std::copy_n(c.pixels.begin(), std::min(c.pixels.size(), pixels_.size()), pixels_.begin());
+  Touch();
+}
+
 // Cursor.
 
 void Screen::MoveCursor(std::optional<int> row, std::optional<int> col) {

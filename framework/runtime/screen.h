@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 
@@ -28,6 +29,19 @@ struct Cursor {
   bool visible = false;
   int first_line = 6;    // cursor shape: first and last scan line of the 8-line cell
   int last_line = 7;
+};
+
+// Everything the screen holds, so that it can be saved and put back exactly: the
+// mode, the colours, the cursor with its pending wrap, every cell and every pixel.
+struct ScreenContents {
+  int mode = 0;
+  int width = 80;  // the text width, kept while in mode 1
+  int foreground = 7, text_background = 0, border = 0;
+  int background = 0, palette = 1;
+  Cursor cursor;
+  bool wrap_pending = false, just_wrapped = false;
+  std::vector<Cell> cells;       // kRows x kMaxColumns, row by row
+  std::vector<uint8_t> pixels;   // kPixelWidth x kPixelHeight, colour indexes 0-3
 };
 
 class Screen {
@@ -99,6 +113,12 @@ class Screen {
   uint8_t pixel(int x, int y) const { return pixels_[y * kPixelWidth + x]; }
   uint8_t* pixels() { return pixels_.data(); }
   const uint8_t* pixels() const { return pixels_.data(); }
+
+  // What the screen holds, and putting it back. SetContents takes a value that
+  // Contents gave or that has been checked as strictly (machine_state.h checks what
+  // it decodes); it counts as a change.
+  ScreenContents Contents() const;
+  void SetContents(const ScreenContents& contents);
 
   // Counts every change, so that a host presents only a screen that has changed.
   uint64_t revision() const { return revision_; }

@@ -1,0 +1,219 @@
+#include "framework/progress.h"
+
+#include <bit>
+#include <type_traits>
+
+#include "framework/runtime/byte_io.h"
+#include "framework/runtime/machine.h"
+
+namespace course {
+namespace {
+
+constexpr std::string_view kMagic = "CPRG";
+constexpr size_t kHeaderSize = 4 + 2 + 4;
+constexpr size_t kDigestSize = 32;
+// No block and screen come near this unpacked; beyond it the body is damaged.
+constexpr size_t kMaxPayload = 1 << 20;
+
+// Runs: one byte 257 - n (n = 2..128) and the byte repeated. Literals: one byte n - 1
+// (n = 1..128) and n bytes. Byte 128 is never written.
+std::string Pack(std::string_view in) {
+  std::string out;
+  size_t i = 0;
+  auto run_at = [&](size_t at) {
+    size_t n = 1;
+    while (at + n < in.size() && n < 128 && in[at + n] == in[at]) ++n;
+    return n;
+  };
+  while (i < in.size()) {
+    if (size_t run = run_at(i); run >= 3) {
+      out += static_cast<char>(257 - run);
+      out += in[i];
+      i += run;
+      continue;
+    }
+    size_t start = i;
+    while (i < in.size() && i - start < 128 && run_at(i) < 3) ++i;
+    out += static_cast<char>(i - start - 1);
+    out.append(in.substr(start, i - start));
+  }
+  return out;
+}
+
+std::optional<std::string> Unpack(std::string_view in) {
+  std::string out;
+  rt::ByteReader reader(in);
+  while (!reader.at_end()) {
+    const uint8_t control = reader.U8();
+    if (control < 128) {
+      out.append(reader.Bytes(control + 1u));
+    } else if (control > 128) {
+      out.append(257u - control, static_cast<char>(reader.U8()));
+    } else {
+      return std::nullopt;
+    }
+    if (!reader.ok() || out.size() > kMaxPayload) return std::nullopt;
+  }
+  return out;
+}
+
+// The block field by field: one visitor for writing and reading, so that the two
+// can never walk the fields differently.
+template <class Number, class Bytes>
+void WalkBlock(CourseState& state, Number number, Bytes text) {
+  ForEachField(state, [&](const char*, FieldRef ref) {
+    std::visit(
+        [&](auto* field) {
+          using T = std::remove_pointer_t<decltype(field)>;
+          if constexpr (std::is_same_v<T, float>) {
+            number(*field);
+          } else if constexpr (std::is_same_v<T, Text>) {
+            text(*field);
+          } else if constexpr (std::is_same_v<typename T::value_type, uint8_t>) {
+            Text bytes(field->begin(), field->end());
+            text(bytes);
+            std::copy_n(bytes.begin(), std::min(bytes.size(), field->size()), field->begin());
+            if (bytes.size() != field->size()) text.Fail();
+          } else {
+            for (auto& element : *field) {
+              if constexpr (std::is_same_v<typename T::value_type, float>) number(element);
+              else text(element);
+            }
+          }
+        },
+        ref);
+  });
+}
+
+// The names of the block's fields in order, as a short digest.
+std::string BlockLayout() {
+  static const std::string layout = [] {
+    CourseState state;
+    Sha256 sha;
+    ForEachField(state, [&](const char* name, FieldRef ref) {
+      sha.Add(name).Add(std::string(1, static_cast<char>('0' + ref.index()))).Add(";");
+    });
+    const Digest digest = sha.Finish();
+    return std::string(digest.begin(), digest.begin() + 8);
+  }();
+  return layout;
+}
+
+struct TextWriter {
+  rt::ByteWriter& out;
+  void operator()(Text& text) const { out.Text(text); }
+  void Fail() const {}
+};
+
+struct TextReader {
+  rt::ByteReader& in;
+  bool& failed;
+  void operator()(Text& text) const { text = Text(in.Text()); }
+  void Fail() const { failed = true; }
+};
+
+std::string EncodeBody(const Progress& p) {
+  rt::ByteWriter out;
+  out.Text(p.course.title);
+  out.Bytes(std::string_view(reinterpret_cast<const char*>(p.course.digest.data()), kDigestSize));
+  out.U8(p.finished ? 1 : 0);
+  out.Count(static_cast<uint64_t>(p.page));
+  out.U64(static_cast<uint64_t>(p.clock_us));
+  out.Bytes(BlockLayout());
+  CourseState state = p.state;
+  WalkBlock(state, [&](float& v) { out.U32(std::bit_cast<uint32_t>(v)); }, TextWriter{out});
+  out.Text(p.machine.Encode());
+  return out.Take();
+}
+
+// The unpacked body; a fault when it is not exactly one well-formed value.
+ProgressFault DecodeBody(std::string_view body, const CourseIdentity& course, Progress& p) {
+  rt::ByteReader in(body);
+  p.course.title = std::string(in.Text());
+  const std::string_view digest = in.Bytes(kDigestSize);
+  if (digest.size() == kDigestSize) std::copy(digest.begin(), digest.end(), p.course.digest.begin());
+  const uint8_t finished = in.U8();
+  p.finished = finished == 1;
+  const uint64_t page = in.Count();
+  p.page = static_cast<int>(page);
+  p.clock_us = static_cast<int64_t>(in.U64());
+  if (!in.ok() || finished > 1 || page < 1 || page > 65535) return ProgressFault::Damaged;
+  if (in.Bytes(8) != BlockLayout()) return ProgressFault::UnknownVersion;
+  bool failed = false;
+  WalkBlock(p.state, [&](float& v) { v = std::bit_cast<float>(in.U32()); }, TextReader{in, failed});
+  std::optional<rt::MachineState> machine = rt::MachineState::Decode(in.Text());
+  if (!in.ok() || failed || !machine || !in.at_end()) return ProgressFault::Damaged;
+  p.machine = std::move(*machine);
+  if (!(p.course == course)) return ProgressFault::OtherCourse;
+  return ProgressFault::None;
+}
+
+}  // namespace
+
+Progress CaptureProgress(const rt::Machine& pc, const CourseState& state, const CourseIdentity& course, int page) {
+  Progress p;
+  p.course = course;
+  p.page = page;
+  p.clock_us = pc.host().ClockUs();
+  p.state = state;
+  p.machine = rt::MachineState::Capture(pc);
+  return p;
+}
+
+void ApplyProgress(const Progress& progress, rt::Machine& pc, CourseState& state) {
+  state = progress.state;
+  progress.machine.Apply(pc);
+}
+
+std::string MakeProgress(const Progress& progress) {
+  const std::string body = Pack(EncodeBody(progress));
+  rt::ByteWriter out;
+  out.Bytes(kMagic);
+  out.U16(kProgressVersion);
+  out.U32(static_cast<uint32_t>(body.size()));
+  out.Bytes(body);
+  const Digest check = Sha256Of(out.bytes());
+  out.Bytes(std::string_view(reinterpret_cast<const char*>(check.data()), check.size()));
+  return out.Take();
+}
+
+ProgressReading RestoreProgress(std::string_view bytes, const CourseIdentity& course) {
+  ProgressReading reading;
+  auto fault = [&](ProgressFault f) {
+    reading.fault = f;
+    reading.progress = Progress{};
+    return reading;
+  };
+  // A value cut short still starts as one; other bytes are damaged.
+  if (bytes.substr(0, kMagic.size()) != kMagic.substr(0, std::min(bytes.size(), kMagic.size())))
+    return fault(ProgressFault::Damaged);
+  rt::ByteReader in(bytes);
+  in.Bytes(kMagic.size());
+  const uint16_t version = in.U16();
+  const uint32_t length = in.U32();
+  if (!in.ok()) return fault(ProgressFault::Truncated);
+  if (version != kProgressVersion) return fault(ProgressFault::UnknownVersion);
+  if (in.left() < uint64_t{length} + kDigestSize) return fault(ProgressFault::Truncated);
+  if (in.left() > uint64_t{length} + kDigestSize) return fault(ProgressFault::Damaged);
+  const std::string_view checked = bytes.substr(0, kHeaderSize + length);
+  const Digest check = Sha256Of(checked);
+  if (bytes.substr(checked.size()) != std::string_view(reinterpret_cast<const char*>(check.data()), check.size()))
+    return fault(ProgressFault::Damaged);
+  const std::optional<std::string> body = Unpack(bytes.substr(kHeaderSize, length));
+  if (!body) return fault(ProgressFault::Damaged);
+  if (ProgressFault f = DecodeBody(*body, course, reading.progress); f != ProgressFault::None) return fault(f);
+  return reading;
+}
+
+std::string FaultMessage(ProgressFault fault) {
+  switch (fault) {
+    case ProgressFault::None: return {};
+    case ProgressFault::Truncated: return "The saved progress is cut short and cannot be used.";
+    case ProgressFault::Damaged: return "The saved progress is damaged and cannot be used.";
+    case ProgressFault::UnknownVersion: return "The saved progress is of another version of the course system.";
+    case ProgressFault::OtherCourse: return "The saved progress is of another course, or of this one before a change.";
+  }
+  return {};
+}
+
+}  // namespace course

@@ -1,0 +1,70 @@
+// The learner's progress: one value, made at every hand-off into a lesson program,
+// that puts the course back where the learner left it in a later sitting. It holds
+// what identifies the course, the page reached, the course state block (every field),
+// the machine's screen and low memory, and the clock; it is versioned and checked by a
+// digest over the whole. It is bytes in and bytes out: where the bytes are kept (a
+// file, the browser's storage, an LMS) is the host's business.
+//
+// The bytes: "CPRG", a 16-bit version, the 32-bit length of the body, the body, then
+// the SHA-256 of everything before it. The body is packed (runs of one byte as a
+// count and the byte, the rest as counted literals); unpacked it is the course's
+// title and digest, the finished mark, the page, the clock, a digest of the block's
+// layout (its field names in order, so that a build whose block differs refuses the
+// value as of another version), the block field by field in block order (numbers as
+// their 32-bit pattern, texts as a length and the bytes) and the machine's state
+// (framework/runtime/machine_state.h).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/course_state.h"
+#include "framework/runtime/machine_state.h"
+#include "framework/sha256.h"
+
+namespace course {
+
+inline constexpr uint16_t kProgressVersion = 1;
+
+// What a progress value is for: the course's title and the digest of its script and
+// course text, so that the progress of another course, or of a course changed since,
+// is never put back.
+struct CourseIdentity {
+  std::string title;  // UTF-8
+  Digest digest{};
+  bool operator==(const CourseIdentity&) const = default;
+};
+
+struct Progress {
+  CourseIdentity course;
+  int page = 0;            // the page of the script whose program was being started (1 = first)
+  bool finished = false;   // the course was completed: the next sitting starts afresh
+  int64_t clock_us = 0;    // the machine's clock at the hand-off (a virtual clock goes on from it)
+  CourseState state;
+  rt::MachineState machine;
+};
+
+// The progress of a machine and block at the hand-off into a page's program.
+Progress CaptureProgress(const rt::Machine& pc, const CourseState& state, const CourseIdentity& course, int page);
+// Puts back the block, the screen and the low memory exactly as they were.
+void ApplyProgress(const Progress& progress, rt::Machine& pc, CourseState& state);
+
+std::string MakeProgress(const Progress& progress);
+
+// Why bytes are not a progress value of this course.
+enum class ProgressFault { None, Truncated, Damaged, UnknownVersion, OtherCourse };
+
+struct ProgressReading {
+  ProgressFault fault = ProgressFault::None;
+  Progress progress;  // whole and checked when there is no fault; untouched otherwise
+  bool ok() const { return fault == ProgressFault::None; }
+};
+
+// Any bytes give either a whole, checked progress value for `course` or the fault.
+// Nothing of a faulty value is used, not even in part.
+ProgressReading RestoreProgress(std::string_view bytes, const CourseIdentity& course);
+
+// One line for the learner (and stderr) saying why saved progress is not used.
+std::string FaultMessage(ProgressFault fault);
+
+}  // namespace course

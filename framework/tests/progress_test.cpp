@@ -1,0 +1,133 @@
+#include "framework/progress.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "framework/runtime/byte_io.h"
+#include "testing/harness.h"
+
+namespace course {
+namespace {
+
+using testing::Harness;
+
+const CourseIdentity kCourse{"Handling objections", Sha256Of("course.toml and its text")};
+
+// A block and a screen with something in every kind of field: texts with code page
+// 437 bytes, negative and fractional numbers, the lists and the logo.
+Progress SomeProgress(Harness& h) {
+  h.state.PromptText = "\x10\x10";
+  h.state.PersonFirstName = "Ren\x82";
+  h.state.WaitMode = -1;
+  h.state.Colour19 = 19.5f;
+  h.state.VariantChoice[63] = 2;
+  h.state.Substitution[30] = std::string(255, 'z');
+  h.state.EntryLines[10] = "last";
+  h.state.LogoImage[1001] = 0xA5;
+  h.state.PromptGraphicsColour = 3;
+  h.pc().SetScreenMode(1);
+  h.pc().DrawCircle(rt::At(160, 100), 50, 2);
+  h.pc().MoveCursor(25, 39);
+  h.pc().PrintText("\x10\x10");
+  Progress p = CaptureProgress(h.pc(), h.state, kCourse, 7);
+  return p;
+}
+
+// The digest at the end made again over the bytes before it, as a writer would.
+std::string Reseal(std::string bytes) {
+  bytes.resize(bytes.size() - 32);
+  const Digest check = Sha256Of(bytes);
+  return bytes + std::string(check.begin(), check.end());
+}
+
+TEST(Progress, AValueGivesBackEveryFieldTheScreenAndTheClock) {
+  Harness saved("", 10 * 3600LL * 1'000'000);
+  const Progress p = SomeProgress(saved);
+  const std::string bytes = MakeProgress(p);
+  const ProgressReading reading = RestoreProgress(bytes, kCourse);
+  ASSERT_TRUE(reading.ok()) << FaultMessage(reading.fault);
+  EXPECT_EQ(reading.progress.page, 7);
+  EXPECT_FALSE(reading.progress.finished);
+  EXPECT_EQ(reading.progress.clock_us, 10 * 3600LL * 1'000'000);
+  EXPECT_EQ(StateToJson(reading.progress.state), StateToJson(saved.state));
+  EXPECT_EQ(MakeProgress(reading.progress), bytes) << "something was lost on the way";
+
+  Harness restored;
+  ApplyProgress(reading.progress, restored.pc(), restored.state);
+  EXPECT_EQ(restored.ScreenText(), saved.ScreenText());
+  EXPECT_EQ(restored.state.LogoImage, saved.state.LogoImage);
+  EXPECT_EQ(restored.state.Substitution, saved.state.Substitution);
+}
+
+TEST(Progress, TheFinishedMarkTravels) {
+  Harness h;
+  Progress p = SomeProgress(h);
+  p.finished = true;
+  EXPECT_TRUE(RestoreProgress(MakeProgress(p), kCourse).progress.finished);
+}
+
+TEST(Progress, AGraphicsPageKeepsTwoBitsAPixelAndPacksWhatRepeats) {
+  Harness h;
+  const std::string bytes = MakeProgress(SomeProgress(h));
+  EXPECT_LT(bytes.size(), 320u * 200 / 4) << "the picture is packed";
+}
+
+TEST(Progress, AValueCutShortAtAnyLengthIsRefusedAsTruncated) {
+  Harness h;
+  const std::string bytes = MakeProgress(SomeProgress(h));
+  for (size_t length = 0; length < bytes.size(); ++length)
+    ASSERT_EQ(RestoreProgress(bytes.substr(0, length), kCourse).fault, ProgressFault::Truncated) << length;
+  EXPECT_EQ(RestoreProgress(bytes + "x", kCourse).fault, ProgressFault::Damaged);
+}
+
+TEST(Progress, AnyFlippedByteIsRefused) {
+  Harness h;
+  const std::string bytes = MakeProgress(SomeProgress(h));
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    std::string flipped = bytes;
+    flipped[at] = static_cast<char>(flipped[at] ^ 0x01);
+    const ProgressFault fault = RestoreProgress(flipped, kCourse).fault;
+    ASSERT_NE(fault, ProgressFault::None) << at;
+    // Past the header only the digest can tell.
+    if (at >= 10) {
+      ASSERT_EQ(fault, ProgressFault::Damaged) << at;
+    }
+  }
+}
+
+TEST(Progress, AnotherCourseAChangedCourseAndAnotherVersionAreRefused) {
+  Harness h;
+  const std::string bytes = MakeProgress(SomeProgress(h));
+  EXPECT_EQ(RestoreProgress(bytes, {"Closing the sale", kCourse.digest}).fault, ProgressFault::OtherCourse);
+  EXPECT_EQ(RestoreProgress(bytes, {kCourse.title, Sha256Of("changed")}).fault, ProgressFault::OtherCourse);
+  std::string newer = bytes;
+  newer[4] = static_cast<char>(kProgressVersion + 1);
+  EXPECT_EQ(RestoreProgress(Reseal(newer), kCourse).fault, ProgressFault::UnknownVersion);
+  EXPECT_EQ(RestoreProgress("not a progress file", kCourse).fault, ProgressFault::Damaged);
+}
+
+// A sealed value whose body is wrong, as a faulty writer could make: the loader reads
+// it through, whatever the bytes are (the sanitizer build checks every read), and
+// refuses what is not one whole value.
+TEST(Progress, WellSealedNonsenseIsRefusedAsDamaged) {
+  Harness h;
+  const std::string bytes = MakeProgress(SomeProgress(h));
+  std::mt19937 random(15);
+  for (int i = 0; i < 2000; ++i) {
+    std::string mutated = bytes;
+    for (int n = 0; n < 1 + i % 4; ++n)
+      mutated[10 + random() % (bytes.size() - 42)] = static_cast<char>(random());
+    ASSERT_NE(RestoreProgress(Reseal(mutated), kCourse).fault, ProgressFault::Truncated) << i;
+  }
+  // A body that unpacks to nothing of the kind.
+  rt::ByteWriter out;
+  out.Bytes("CPRG");
+  out.U16(kProgressVersion);
+  out.U32(3);
+  out.Bytes("\x80zz");
+  EXPECT_EQ(RestoreProgress(Reseal(out.bytes() + std::string(32, '\0')), kCourse).fault, ProgressFault::Damaged);
+}
+
+}  // namespace
+}  // namespace course
