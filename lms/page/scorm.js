@@ -1,0 +1,271 @@
+// The course in an LMS: finds the LMS's SCORM API by the standard's discovery rule and
+// keeps the learner's progress and answers there. What the player asks of its storage
+// (load, save, report) is answered here from and into the LMS's data model:
+//   start        Initialize; the learner's names; on "resume" the progress kept in
+//                suspend_data
+//   every page   the page as the location, the progress (compressed, encoded to fit
+//                suspend_data), how far the learner is, then Commit
+//   every answer one interaction: id, "fill-in", the learner's response and, where the
+//                entry has a right answer, the result and the correct response
+//   the end      completed, the session time, Commit, Terminate; closing the page
+//                before that: incomplete, suspend, the session time, Terminate
+// Every call's error is read back and logged to the console; an LMS error never stops
+// the course.
+
+// Each standard's names for the same things.
+const STANDARDS = {
+  scorm2004: {
+    api: 'API_1484_11',
+    call: { init: 'Initialize', get: 'GetValue', set: 'SetValue', commit: 'Commit', finish: 'Terminate',
+            error: 'GetLastError', errorString: 'GetErrorString', diagnostic: 'GetDiagnostic' },
+    entry: 'cmi.entry',
+    name: 'cmi.learner_name',
+    location: 'cmi.location',
+    status: 'cmi.completion_status',
+    exit: 'cmi.exit',
+    sessionTime: 'cmi.session_time',
+    progressMeasure: 'cmi.progress_measure',
+    response: 'learner_response',
+    wrong: 'incorrect',
+    suspendLimit: 64000,
+    responseLimit: 250,
+    locationLimit: 1000,
+    time: iso8601Duration,
+  },
+  scorm12: {
+    api: 'API',
+    call: { init: 'LMSInitialize', get: 'LMSGetValue', set: 'LMSSetValue', commit: 'LMSCommit',
+            finish: 'LMSFinish', error: 'LMSGetLastError', errorString: 'LMSGetErrorString',
+            diagnostic: 'LMSGetDiagnostic' },
+    entry: 'cmi.core.entry',
+    name: 'cmi.core.student_name',
+    location: 'cmi.core.lesson_location',
+    status: 'cmi.core.lesson_status',
+    exit: 'cmi.core.exit',
+    sessionTime: 'cmi.core.session_time',
+    progressMeasure: null,
+    response: 'student_response',
+    wrong: 'wrong',
+    suspendLimit: 4096,
+    responseLimit: 255,
+    locationLimit: 255,
+    time: cmiTimespan,
+  },
+};
+
+// The discovery rule: the window's parents, nearest first (at most 500 of them), then
+// the opener and its parents.
+export function findApi(win, name) {
+  const climb = (w) => {
+    for (let hops = 0; w && hops <= 500; hops += 1) {
+      try {
+        if (w[name]) return w[name];
+      } catch (e) {
+        return null;  // a frame of another origin: nothing above it can be reached either
+      }
+      if (w.parent === w) break;
+      w = w.parent;
+    }
+    return null;
+  };
+  return climb(win) || (win.opener ? climb(win.opener) : null);
+}
+
+// SCORM 2004's timeinterval: PT1H2M3.45S.
+function iso8601Duration(ms) {
+  const cs = Math.round(ms / 10);
+  const h = Math.floor(cs / 360000);
+  const m = Math.floor(cs / 6000) % 60;
+  const s = (cs % 6000) / 100;
+  return `PT${h}H${m}M${s.toFixed(2).replace(/\.?0+$/, '')}S`;
+}
+
+// SCORM 1.2's CMITimespan: HHHH:MM:SS.SS.
+function cmiTimespan(ms) {
+  const cs = Math.round(ms / 10);
+  const h = Math.min(9999, Math.floor(cs / 360000));
+  const m = Math.floor(cs / 6000) % 60;
+  const s = Math.floor(cs / 100) % 60;
+  const pad = (n, w) => String(n).padStart(w, '0');
+  return `${pad(h, 4)}:${pad(m, 2)}:${pad(s, 2)}.${pad(cs % 100, 2)}`;
+}
+
+// "Last, First" as LMSs send it; a name without a comma is "First Last".
+export function splitLearnerName(name) {
+  const text = (name || '').trim();
+  if (!text) return { first: '', last: '' };
+  const comma = text.indexOf(',');
+  if (comma >= 0) return { first: text.slice(comma + 1).trim(), last: text.slice(0, comma).trim() };
+  const space = text.lastIndexOf(' ');
+  return space < 0 ? { first: text, last: '' } : { first: text.slice(0, space).trim(), last: text.slice(space + 1) };
+}
+
+// The progress as suspend_data: deflated, then base64, behind a mark of the format.
+const SUSPEND_MARK = 'z1:';
+
+async function deflated(bytes, mode) {
+  const stream = new Blob([bytes]).stream().pipeThrough(new (mode ? CompressionStream : DecompressionStream)('deflate-raw'));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+
+function base64(bytes) {
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(text);
+}
+
+export async function encodeSuspendData(bytes) {
+  return SUSPEND_MARK + base64(await deflated(bytes, true));
+}
+
+export async function decodeSuspendData(text) {
+  if (!text || !text.startsWith(SUSPEND_MARK)) return null;
+  const packed = Uint8Array.from(atob(text.slice(SUSPEND_MARK.length)), (c) => c.charCodeAt(0));
+  return deflated(packed, false);
+}
+
+// An interaction line of the log: "interaction ID [correct|incorrect answer=WORD]
+// response=TEXT".
+export function parseInteraction(line) {
+  const m = /^interaction (\S+) (?:(correct|incorrect) answer=(\S*) )?response=(.*)$/.exec(line);
+  if (!m) return null;
+  return { id: m[1], result: m[2] || null, correct: m[3] ?? null, response: m[4] };
+}
+
+// A fill-in response as the data model takes it: "[,]" separates answers in 2004, and
+// the standard's length limit holds.
+function fillIn(text, limit) {
+  return text.replaceAll('[,]', ',').slice(0, limit);
+}
+
+export class LmsSession {
+  constructor(api, standardName, console_ = console) {
+    this.api = api;
+    this.std = STANDARDS[standardName];
+    this.console = console_;
+    this.started = Date.now();
+    this.finished = false;
+    this.open = false;
+    this.interactions = 0;
+    this.saving = Promise.resolve();
+  }
+
+  // Calls the API and logs any error it reports; returns the call's result.
+  call(name, ...args) {
+    let result = '';
+    try {
+      result = this.api[this.std.call[name]](...args);
+      const code = String(this.api[this.std.call.error]());
+      if (code !== '0') {
+        const text = this.api[this.std.call.errorString](code);
+        const detail = this.api[this.std.call.diagnostic](code);
+        this.console.warn(`LMS: ${this.std.call[name]}(${args.join(', ')}) failed: ${code} ${text} ${detail}`.trim());
+      }
+    } catch (e) {
+      this.console.warn(`LMS: ${this.std.call[name]} failed: ${e.message}`);
+    }
+    return result;
+  }
+
+  get(element) { return String(this.call('get', element) ?? ''); }
+  set(element, value) { this.call('set', element, String(value)); }
+
+  // Initialize; returns the learner's names and, when the LMS resumes the attempt, the
+  // progress it kept.
+  async start() {
+    this.open = String(this.call('init', '')) === 'true';
+    const learner = splitLearnerName(this.get(this.std.name));
+    let progress = null;
+    if (this.get(this.std.entry) === 'resume') {
+      try {
+        progress = await decodeSuspendData(this.get('cmi.suspend_data'));
+      } catch (e) {
+        this.console.warn(`LMS: the kept progress could not be read: ${e.message}`);
+      }
+    }
+    const count = Number(this.get('cmi.interactions._count'));
+    this.interactions = Number.isInteger(count) && count > 0 ? count : 0;
+    return { learner, progress };
+  }
+
+  // The page reached: its number, the progress (the whole value, or the value without
+  // the screen when the whole does not fit), how far through the course, then Commit.
+  savePage(page, pages, progress, progressWithoutScreen) {
+    this.saving = this.saving.then(async () => {
+      let data = await encodeSuspendData(progress);
+      if (data.length > this.std.suspendLimit && progressWithoutScreen) {
+        data = await encodeSuspendData(progressWithoutScreen);
+      }
+      if (this.finished) return;
+      if (data.length <= this.std.suspendLimit) this.set('cmi.suspend_data', data);
+      else this.console.warn(`LMS: the progress (${data.length} characters) does not fit suspend_data`);
+      this.set(this.std.location, String(page).slice(0, this.std.locationLimit));
+      if (this.std.progressMeasure && pages > 0) {
+        this.set(this.std.progressMeasure, Math.min(1, Math.max(0, page / pages)).toFixed(4));
+      }
+      this.call('commit', '');
+    });
+    return this.saving;
+  }
+
+  // One interaction for an answer of the learner's.
+  interaction({ id, response, result, correct }) {
+    if (this.finished) return;
+    const n = `cmi.interactions.${this.interactions++}.`;
+    this.set(n + 'id', id);
+    this.set(n + 'type', 'fill-in');
+    this.set(n + this.std.response, fillIn(response, this.std.responseLimit));
+    if (result) {
+      this.set(n + 'correct_responses.0.pattern', fillIn(correct, this.std.responseLimit));
+      this.set(n + 'result', result === 'correct' ? 'correct' : this.std.wrong);
+    }
+  }
+
+  // The course has ended: completed, the session time, Commit and Terminate.
+  async complete() {
+    await this.saving;
+    this.close('completed', this.std === STANDARDS.scorm2004 ? 'normal' : '');
+  }
+
+  // The page goes away in the middle: the attempt is suspended, to be resumed.
+  suspend() {
+    this.close('incomplete', 'suspend');
+  }
+
+  close(status, exit) {
+    if (this.finished || !this.open) return;
+    this.finished = true;
+    this.set(this.std.status, status);
+    this.set(this.std.exit, exit);
+    this.set(this.std.sessionTime, this.std.time(Date.now() - this.started));
+    this.call('commit', '');
+    this.call('finish', '');
+  }
+}
+
+// The player's storage in the LMS (see storage.js for the calls), or null when no LMS
+// API is found: the player then keeps the progress in the browser.
+export async function connectLms(win, standardName) {
+  const std = STANDARDS[standardName];
+  if (!std) throw new Error(`unknown standard ${standardName}`);
+  const api = findApi(win, std.api);
+  if (!api) {
+    console.info(`No LMS found (no ${std.api} in the parent frames or the opener): ` +
+                 'the course keeps its progress in this browser.');
+    return null;
+  }
+  const session = new LmsSession(api, standardName);
+  const { learner, progress } = await session.start();
+  win.addEventListener('pagehide', () => session.suspend());
+  return {
+    learner,
+    load: () => progress,
+    save: (key, bytes, page) => session.savePage(page?.number ?? 0, page?.count ?? 0, bytes, page?.withoutScreen),
+    report(line) {
+      const answer = parseInteraction(line);
+      if (answer) session.interaction(answer);
+      else if (line === 'end course') session.complete();
+    },
+    session,
+  };
+}
