@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <exception>
 #include <utility>
 
 #include "errors.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr char kCR = 13, kLF = 10, kFF = 12;
 constexpr int kNeverWraps = 255;
+// How much the printer gathers before it writes, short of a form feed.
+constexpr size_t kGatherBytes = 4096;
 
 // Writes all of `bytes` to `fd`; false on any failure. SIGPIPE is held back for the
 // write, so a command that has gone away is an EPIPE here and not the end of us.
@@ -170,7 +173,11 @@ std::unique_ptr<PrinterSink> CommandSink(std::vector<std::string> argv) {
 
 Printer::Printer() = default;
 
-void Printer::SetSink(std::unique_ptr<PrinterSink> sink) { sink_ = std::move(sink); }
+void Printer::SetSink(std::unique_ptr<PrinterSink> sink) {
+  sink_ = std::move(sink);
+  pending_.clear();
+  started_ = false;
+}
 
 void Printer::SetWidth(std::string_view device, int width) {
   if (!IsPrinterDevice(device)) throw RuntimeError(msg::kBadFileName);
@@ -208,7 +215,15 @@ void Printer::Print(std::string_view text, bool line_end) {
 size_t Printer::TakeSentCount() { return std::exchange(sent_, 0); }
 
 void Printer::Close() {
-  if (sink_) sink_->Close();
+  if (!sink_) return;
+  std::exception_ptr failure;
+  try {
+    Flush();
+  } catch (const PrinterError&) {
+    failure = std::current_exception();
+  }
+  sink_->Close();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void Printer::Send(std::string_view bytes) {
@@ -216,8 +231,21 @@ void Printer::Send(std::string_view bytes) {
   if (failure_ == PrinterFailure::Offline) throw PrinterError(msg::kDeviceTimeout);
   if (failure_ == PrinterFailure::OutOfPaper) throw PrinterError(msg::kOutOfPaper);
   if (!sink_) throw PrinterError(msg::kDeviceTimeout);  // no printer attached
-  sink_->Write(bytes);
+  pending_ += bytes;
+  if (!started_ || bytes.find(kFF) != std::string_view::npos || pending_.size() >= kGatherBytes) Flush();
   sent_ += bytes.size();
+}
+
+void Printer::Flush() {
+  if (pending_.empty()) return;
+  try {
+    sink_->Write(pending_);
+  } catch (const PrinterError&) {
+    pending_.clear();
+    throw;
+  }
+  pending_.clear();
+  started_ = true;
 }
 
 }  // namespace rt

@@ -45,20 +45,29 @@ class Printer {
   // Failures are raised when the first byte is sent (nothing sent, no failure): an
   // offline printer, or none attached (no sink), is a "Device timeout"; out of paper
   // is "Out of paper"; the sink's own failures pass through.
+  // The bytes are gathered and go to the sink in one write at every form feed (the
+  // end of a page), when 4 KB have gathered, and at Close; the first print after
+  // SetSink goes at once, so a sink that cannot be opened fails at the first byte, as
+  // before. A write that fails raises its error from the print (or Close) that made
+  // it, and the bytes it held are lost, as they would be on paper.
   void Print(std::string_view text, bool line_end);
   // Bytes sent since the last call (for the log).
   size_t TakeSentCount();
-  // The end of the run: the sink's Close, which may raise its failure.
+  // The end of the run: what is gathered goes out, then the sink's Close; either may
+  // raise its failure (the first one is raised, the sink is closed in any case).
   void Close();
 
  private:
   void Send(std::string_view bytes);
+  void Flush();
 
   std::unique_ptr<PrinterSink> sink_;
   PrinterFailure failure_ = PrinterFailure::None;
   int width_ = 80;
   int column_ = 0;
   size_t sent_ = 0;
+  std::string pending_;   // gathered, not yet written
+  bool started_ = false;  // the sink has taken bytes since SetSink
 };
 
 }  // namespace rt

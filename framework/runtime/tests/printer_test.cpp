@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "framework/runtime/errors.h"
 #include "testing/support/run_course.h"
@@ -13,20 +14,35 @@ namespace rt {
 namespace {
 namespace fs = std::filesystem;
 
-// Keeps every byte the printer sends.
+// Keeps every byte the printer sends, and each write on its own; a write fails with
+// `fail_with` when that is set.
 class Paper : public PrinterSink {
  public:
-  explicit Paper(std::string& out) : out_(out) {}
-  void Write(std::string_view bytes) override { out_ += bytes; }
+  Paper(std::string& out, std::vector<std::string>& writes, const char*& fail_with)
+      : out_(out), writes_(writes), fail_with_(fail_with) {}
+  void Write(std::string_view bytes) override {
+    if (fail_with_) throw PrinterError(fail_with_);
+    out_ += bytes;
+    writes_.emplace_back(bytes);
+  }
 
  private:
   std::string& out_;
+  std::vector<std::string>& writes_;
+  const char*& fail_with_;
 };
 
 class PrinterTest : public ::testing::Test {
  protected:
-  PrinterTest() { printer_.SetSink(std::make_unique<Paper>(out_)); }
+  PrinterTest() { printer_.SetSink(std::make_unique<Paper>(out_, writes_, fail_with_)); }
+  // Everything printed, once the end of the run has sent what was gathered.
+  const std::string& Printed() {
+    printer_.Close();
+    return out_;
+  }
   std::string out_;
+  std::vector<std::string> writes_;
+  const char* fail_with_ = nullptr;
   Printer printer_;
 };
 
@@ -54,7 +70,7 @@ TEST_F(PrinterTest, CarriageReturnAndLineEndBothStartANewLine) {
   printer_.Print("\r\rab\r", false);
   printer_.Print("cd", true);
   printer_.Print("", true);
-  EXPECT_EQ(out_, "\r\n\r\nab\r\ncd\r\n\r\n");
+  EXPECT_EQ(Printed(), "\r\n\r\nab\r\ncd\r\n\r\n");
   EXPECT_EQ(printer_.TakeSentCount(), out_.size());
   EXPECT_EQ(printer_.TakeSentCount(), 0u);
 }
@@ -64,7 +80,7 @@ TEST_F(PrinterTest, Width255NeverWraps) {
   const std::string line(300, '$');
   printer_.Print(line, false);
   printer_.Print(line, true);
-  EXPECT_EQ(out_, line + line + "\r\n");
+  EXPECT_EQ(Printed(), line + line + "\r\n");
 }
 
 TEST_F(PrinterTest, ANarrowWidthWrapsBeforeTheCharacterPastIt) {
@@ -73,7 +89,7 @@ TEST_F(PrinterTest, ANarrowWidthWrapsBeforeTheCharacterPastIt) {
   printer_.Print("01234", false);            // the column carries over to the next item
   printer_.Print("56789ABCDEFGHIJKL", true);
   printer_.Print("01234\r0123456789", true); // a CR starts the count again
-  EXPECT_EQ(out_,
+  EXPECT_EQ(Printed(),
             "0123456789\r\n"
             "0123456789\r\nABCDEFGHIJ\r\nKL\r\n"
             "01234\r\n0123456789\r\n");
@@ -138,6 +154,45 @@ TEST_F(PrinterTest, FailuresArePrinterErrorsAtTheFirstByte) {
   printer_.SetFailure(PrinterFailure::None);
   printer_.Print("ok", false);
   EXPECT_EQ(out_, "ok");
+}
+
+// The first print goes at once; after it the bytes are gathered and written at each
+// form feed, at 4 KB and at the end, each time in one write.
+TEST_F(PrinterTest, BytesAreGatheredIntoOneWriteAPage) {
+  printer_.SetWidth("LPT1:", 255);
+  printer_.Print("\f\r", false);
+  printer_.Print("first line", true);
+  printer_.Print("second", true);
+  EXPECT_EQ(writes_, (std::vector<std::string>{"\f\r\n"}));
+  printer_.Print("\f", false);
+  EXPECT_EQ(writes_, (std::vector<std::string>{"\f\r\n", "first line\r\nsecond\r\n\f"}));
+
+  const std::string block(1000, 'x');
+  for (int i = 0; i < 5; ++i) printer_.Print(block, false);
+  ASSERT_EQ(writes_.size(), 3u);
+  EXPECT_EQ(writes_[2], std::string(5000, 'x'));  // the print that passed 4 KB
+  printer_.Print("tail", false);
+  EXPECT_EQ(writes_.size(), 3u);
+  EXPECT_EQ(Printed(), "\f\r\nfirst line\r\nsecond\r\n\f" + std::string(5000, 'x') + "tail");
+  EXPECT_EQ(printer_.TakeSentCount(), out_.size());
+}
+
+// A write that fails is raised by the print that makes it (the one with the form feed,
+// or Close), and the bytes it held are gone; the printer goes on after it.
+TEST_F(PrinterTest, AFailedWriteIsRaisedWhereItHappens) {
+  printer_.Print("cover", true);
+  printer_.Print("page one", true);
+  fail_with_ = msg::kDeviceIOError;
+  EXPECT_EQ(PrinterErrorOf([&] { printer_.Print("end", false); }), "");  // gathered only
+  EXPECT_EQ(PrinterErrorOf([&] { printer_.Print("\f", false); }), msg::kDeviceIOError);
+  fail_with_ = nullptr;
+  printer_.Print("again", false);
+  fail_with_ = msg::kDeviceFault;
+  EXPECT_EQ(PrinterErrorOf([&] { printer_.Close(); }), msg::kDeviceFault);
+  EXPECT_EQ(out_, "cover\r\n");
+  fail_with_ = nullptr;
+  printer_.Print("\f", false);
+  EXPECT_EQ(out_, "cover\r\n\f");
 }
 
 TEST(Printer, WithoutASinkNoPrinterAnswers) {
