@@ -32,6 +32,8 @@ void BoxPage::SetUpScreen() {
   pc.ClearScreen();
 }
 
-void Register(course::Registry& registry) { course::AddProgram<BoxPage>(registry, "box_page"); }
+void Register(course::Registry& registry) {
+  course::AddProgram<BoxPage>(registry, "box_page", course::PageAdvanceWillWait);
+}
 
 }  // namespace box_page

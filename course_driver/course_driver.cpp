@@ -27,22 +27,14 @@ std::optional<std::string> CourseDriver::Run() {
 std::string CourseDriver::StartPage(const PageSpec& page) {
   for (const auto& field : page.fields) field.apply(state);
   state.NextProgram = kDriverProgram;  // every page comes back here
-  if (PageWillWait(page.program)) ShowContinuePrompt();
+  if (programs_.StartsWaiting(page.program, state)) ShowContinuePrompt();
   return page.program;
-}
-
-// Whether the page's program starts by waiting for a key: the page-advance wait of
-// the waiting programs, or the one-key rule of the process diagram.
-bool CourseDriver::PageWillWait(const std::string& program) const {
-  if (program == "learner_names") return false;
-  if (program == "process_diagram") return state.WaitKind != 0;
-  return (rt::ToInt16(state.WaitMode) & 15) != 0;
 }
 
 // The last page stays until the learner gives the key it asked for, as a following
 // page's wait would have made them.
 void CourseDriver::FinishLastPage() {
-  if ((rt::ToInt16(state.WaitMode) & 15) == 0) return;
+  if (!PageAdvanceWillWait(state)) return;
   ShowContinuePrompt();
   PageAdvanceWait(pc, state, KeepWaiting);
 }
@@ -84,7 +76,10 @@ void CourseDriver::ShowClosingScreen(bool quit) {
 }
 
 void RegisterCourseDriver(Registry& registry, const Course& course) {
-  registry.Add(kDriverProgram, [&course](Context c) { return std::make_unique<CourseDriver>(c, course); });
+  registry.Add(
+      kDriverProgram,
+      [&course, &registry](Context c) { return std::make_unique<CourseDriver>(c, course, registry); },
+      StartsAtOnce);
 }
 
 }  // namespace course

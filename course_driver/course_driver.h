@@ -15,17 +15,19 @@ inline constexpr const char* kDriverProgram = "course_driver";
 
 class CourseDriver : public Program {
  public:
-  CourseDriver(Context context, const Course& course) : Program(context), course_(course) {}
+  // `programs` tells how the page's program begins (Registry::StartsWaiting).
+  CourseDriver(Context context, const Course& course, const Registry& programs)
+      : Program(context), course_(course), programs_(programs) {}
   std::optional<std::string> Run() override;
 
  private:
   std::string StartPage(const PageSpec& page);
-  bool PageWillWait(const std::string& program) const;
   void FinishLastPage();
   void ShowContinuePrompt();
   void ShowClosingScreen(bool quit);
 
   const Course& course_;
+  const Registry& programs_;
   float KeepWaiting = 0;
 };
 
@@ -33,6 +35,7 @@ class CourseDriver : public Program {
 void SignOn(rt::Machine& pc, CourseState& state, const std::string& title_utf8);
 bool NeedsSignOn(const CourseState& state);
 
+// The driver, which asks `registry` how each page's program begins.
 void RegisterCourseDriver(Registry& registry, const Course& course);
 
 }  // namespace course

@@ -241,6 +241,8 @@ void Crossword::ChangeColours(float foreground, std::optional<float> background)
 // the value as a 16-bit integer is 0.
 bool Crossword::IsTrue(float flag) { return ~rt::ToInt16(flag) == 0; }
 
-void Register(course::Registry& registry) { course::AddProgram<Crossword>(registry, "crossword"); }
+void Register(course::Registry& registry) {
+  course::AddProgram<Crossword>(registry, "crossword", course::PageAdvanceWillWait);
+}
 
 }  // namespace crossword

@@ -5,6 +5,9 @@
 namespace course {
 namespace {
 
+// The kind of key the previous page asked for: the low four bits of WaitMode.
+int AskedKind(const CourseState& state) { return rt::ToInt16(state.WaitMode) & 15; }
+
 std::string ReadFoldedKey(rt::Machine& pc) {
   std::string key;
   while (key.empty()) key = pc.PollKey();
@@ -19,8 +22,10 @@ void MoveToPrompt(rt::Machine& pc, const CourseState& state) {
   pc.MoveCursor(rt::ToInt16(Val(Mid(state.PromptPos, 1, 2))), rt::ToInt16(Val(Mid(state.PromptPos, 3, 2))));
 }
 
+bool PageAdvanceWillWait(const CourseState& state) { return AskedKind(state) != 0; }
+
 void PageAdvanceWait(rt::Machine& pc, CourseState& state, float& keep_waiting) {
-  const int kind = rt::ToInt16(state.WaitMode) & 15;
+  const int kind = AskedKind(state);
   state.WaitKind = static_cast<float>(kind);
   if (kind == 0) {
     state.WaitMode = 0;

@@ -10,6 +10,10 @@ namespace course {
 // the calling program's own flag.
 void PageAdvanceWait(rt::Machine& pc, CourseState& state, float& keep_waiting);
 
+// The start rule of the programs that begin with the page-advance wait: it waits when
+// WaitMode asks for a kind of key.
+bool PageAdvanceWillWait(const CourseState& state);
+
 // Moves the cursor to PromptPos: row from characters 1-2, column from 3-4. A position
 // off the screen is the run-time's "Illegal function call".
 void MoveToPrompt(rt::Machine& pc, const CourseState& state);

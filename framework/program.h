@@ -56,20 +56,35 @@ class Program {
 
 using ProgramFactory = std::function<std::unique_ptr<Program>(Context)>;
 
+// How a program begins: whether it starts by waiting for a key, given the block as the
+// driver hands it over. The driver shows the continue prompt before such a program.
+// Each program names its rule where it is registered.
+using StartRule = bool (*)(const CourseState& state);
+
+// The rule of a program that starts at once, without a wait.
+inline bool StartsAtOnce(const CourseState&) { return false; }
+
 class Registry {
  public:
-  void Add(std::string name, ProgramFactory factory) { factories_[std::move(name)] = std::move(factory); }
+  void Add(std::string name, ProgramFactory factory, StartRule starts_waiting);
   // A fresh instance, or nothing when no program carries the name.
   std::unique_ptr<Program> Create(const std::string& name, Context context) const;
-  bool Has(const std::string& name) const { return factories_.count(name) != 0; }
+  bool Has(const std::string& name) const { return programs_.count(name) != 0; }
+  // Whether the program of this name starts by waiting for a key (false for a name no
+  // program carries).
+  bool StartsWaiting(const std::string& name, const CourseState& state) const;
 
  private:
-  std::map<std::string, ProgramFactory> factories_;
+  struct Entry {
+    ProgramFactory factory;
+    StartRule starts_waiting;
+  };
+  std::map<std::string, Entry> programs_;
 };
 
 template <class P>
-void AddProgram(Registry& registry, std::string name) {
-  registry.Add(std::move(name), [](Context c) { return std::make_unique<P>(c); });
+void AddProgram(Registry& registry, std::string name, StartRule starts_waiting) {
+  registry.Add(std::move(name), [](Context c) { return std::make_unique<P>(c); }, starts_waiting);
 }
 
 }  // namespace course

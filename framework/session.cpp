@@ -11,12 +11,6 @@ rt::RuntimeError ProgramNotFound(const std::string& name) {
 
 }  // namespace
 
-std::unique_ptr<Program> Registry::Create(const std::string& name, Context context) const {
-  auto it = factories_.find(name);
-  if (it == factories_.end()) return nullptr;
-  return it->second(context);
-}
-
 Session::Session(rt::Machine& pc, CourseState& state, const Registry& registry,
                  SessionObserver* observer)
     : pc_(pc), state_(state), registry_(registry), observer_(observer ? observer : &quiet_) {}

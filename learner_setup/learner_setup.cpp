@@ -15,10 +15,19 @@ std::optional<std::string> LearnerSetup::Run() {
   return HandOff();
 }
 
-void LearnerSetup::CopyLearnerDetails() {
+namespace {
+
+void CopyNames(course::CourseState& state) {
   state.Substitution[4] = state.PersonFirstName;
   state.Substitution[5] = state.PersonLastName;
   state.Substitution[6] = state.CustomerName;
+}
+
+}  // namespace
+
+void LearnerSetup::CopyLearnerDetails() {
+  CopyNames(state);
+  // The course's own rule, unlike learner_names: a small "m" gives "him" too.
   state.Substitution[7] = (state.PersonSex == "m" || state.PersonSex == "M") ? "him" : "her";
 }
 
@@ -35,9 +44,8 @@ void LearnerSetup::DrawVariants() {
 }
 
 std::optional<std::string> LearnerNames::Run() {
-  state.Substitution[4] = state.PersonFirstName;
-  state.Substitution[5] = state.PersonLastName;
-  state.Substitution[6] = state.CustomerName;
+  CopyNames(state);
+  // The course's own rule, unlike learner_setup: only a capital "M" gives "him".
   state.Substitution[7] = state.PersonSex == "M" ? "him" : "her";
   state.WaitMode = 0;
   return HandOff();
@@ -50,9 +58,9 @@ std::optional<std::string> ContinuePage::Run() {
 }
 
 void Register(course::Registry& registry) {
-  course::AddProgram<LearnerSetup>(registry, "learner_setup");
-  course::AddProgram<LearnerNames>(registry, "learner_names");
-  course::AddProgram<ContinuePage>(registry, "continue_page");
+  course::AddProgram<LearnerSetup>(registry, "learner_setup", course::PageAdvanceWillWait);
+  course::AddProgram<LearnerNames>(registry, "learner_names", course::StartsAtOnce);
+  course::AddProgram<ContinuePage>(registry, "continue_page", course::PageAdvanceWillWait);
 }
 
 }  // namespace learner_setup

@@ -22,6 +22,8 @@ std::optional<std::string> PicturePage::Run() {
 // Every pause of the page is the machine's counting pause: n empty steps.
 void PicturePage::CountingPause(float steps) { pc.CountingPause(steps); }
 
-void Register(course::Registry& registry) { course::AddProgram<PicturePage>(registry, "picture_page"); }
+void Register(course::Registry& registry) {
+  course::AddProgram<PicturePage>(registry, "picture_page", course::PageAdvanceWillWait);
+}
 
 }  // namespace picture_page

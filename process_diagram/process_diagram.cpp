@@ -12,10 +12,13 @@ std::optional<std::string> ProcessDiagram::Run() {
 }
 
 // This program's own start rule instead of the page-advance wait: when the last wait
-// left a kind, one key ends the previous page, and "Q" or "q" leaves the course. It
-// neither derives the kind, nor blanks the prompt, nor clears WaitMode.
+// left a kind, it starts by waiting for one key.
+bool ProcessDiagram::StartsWaiting(const course::CourseState& state) { return state.WaitKind != 0; }
+
+// The one key of the start rule ends the previous page, and "Q" or "q" leaves the
+// course. It neither derives the kind, nor blanks the prompt, nor clears WaitMode.
 bool ProcessDiagram::LearnerQuits() {
-  if (state.WaitKind == 0) return false;
+  if (!StartsWaiting(state)) return false;
   Key = pc.ReadKeys(1);
   if (Key != "Q" && Key != "q") return false;
   state.QuitRequested = -1;
@@ -51,6 +54,6 @@ void ProcessDiagram::SetTextColour(float colour) {
   pc.SetGraphicsTextColour(static_cast<uint32_t>(state.TextColourCell), rt::ToInt16(colour));
 }
 
-void Register(course::Registry& registry) { course::AddProgram<ProcessDiagram>(registry, "process_diagram"); }
+void Register(course::Registry& registry) { course::AddProgram<ProcessDiagram>(registry, "process_diagram", ProcessDiagram::StartsWaiting); }
 
 }  // namespace process_diagram

@@ -12,6 +12,7 @@ class ProcessDiagram : public course::Program {
  public:
   using Program::Program;
   std::optional<std::string> Run() override;
+  static bool StartsWaiting(const course::CourseState& state);
 
  private:
   // The frame.

@@ -107,6 +107,8 @@ void TextPage::SetTextColour(float colour) {
   pc.SetGraphicsTextColour(static_cast<uint32_t>(state.TextColourCell), Int(colour));
 }
 
-void Register(course::Registry& registry) { course::AddProgram<TextPage>(registry, "text_page"); }
+void Register(course::Registry& registry) {
+  course::AddProgram<TextPage>(registry, "text_page", course::PageAdvanceWillWait);
+}
 
 }  // namespace text_page

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/page_advance_wait.h"
 #include "framework/session.h"
 #include "testing/harness.h"
 
@@ -51,7 +52,7 @@ struct CourseRun {
 CourseRun RunCourse(testing::Harness& h, const Course& course) {
   Registry registry;
   RegisterCourseDriver(registry, course);
-  AddProgram<FakePage>(registry, "fake");
+  AddProgram<FakePage>(registry, "fake", PageAdvanceWillWait);
   Session session(h.pc(), h.state, registry);
   SessionResult result = session.Run(kDriverProgram);
   return {result, h.ScreenText()};
@@ -62,7 +63,7 @@ TEST(CourseDriver, RunsThePagesInOrderAndShowsTheContinuePromptBeforeAWaitingPag
   const Course course = TwoPages("one", OnQuit::End);
   Registry registry;
   RegisterCourseDriver(registry, course);
-  AddProgram<FakePage>(registry, "fake");
+  AddProgram<FakePage>(registry, "fake", PageAdvanceWillWait);
   // Run the driver step by step to see the prompt before the second page.
   EXPECT_EQ(h.Run(registry, kDriverProgram).next, "fake");
   EXPECT_EQ(h.state.NextProgram, kDriverProgram);
@@ -72,6 +73,20 @@ TEST(CourseDriver, RunsThePagesInOrderAndShowsTheContinuePromptBeforeAWaitingPag
   EXPECT_EQ(h.state.PageStyle, "two");
   EXPECT_EQ(h.Row(25).substr(78), ">>");               // at PromptPos "2579"
   EXPECT_EQ(h.Attr(25, 79), 0x0E);                      // PromptForeground 14 on 0
+}
+
+TEST(CourseDriver, AsksTheRegistryWhetherThePageBeginsWithAWait) {
+  // The same pages, but their program says it starts at once: no prompt is shown.
+  testing::Harness h;
+  const Course course = TwoPages("one", OnQuit::End);
+  Registry registry;
+  RegisterCourseDriver(registry, course);
+  AddProgram<FakePage>(registry, "fake", StartsAtOnce);
+  EXPECT_EQ(h.Run(registry, kDriverProgram).next, "fake");
+  EXPECT_EQ(h.Run(registry, "fake").next, kDriverProgram);
+  EXPECT_EQ(h.Run(registry, kDriverProgram).next, "fake");
+  EXPECT_EQ(h.state.PageStyle, "two");
+  EXPECT_EQ(h.Row(25).substr(78), "  ");
 }
 
 TEST(CourseDriver, AQuitEndsTheCourseWhenTheScriptSaysEnd) {
@@ -111,7 +126,7 @@ TEST(SignOn, AsksForWhatTheScriptLeftOutAndRefusesEmptyAnswers) {
   course.state.clear();
   Registry registry;
   RegisterCourseDriver(registry, course);
-  AddProgram<FakePage>(registry, "fake");
+  AddProgram<FakePage>(registry, "fake", PageAdvanceWillWait);
   EXPECT_EQ(h.Run(registry, kDriverProgram).next, "fake");
   EXPECT_EQ(h.state.PersonFirstName, "Pat");
   EXPECT_EQ(h.state.PersonLastName, "Morgan");
