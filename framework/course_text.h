@@ -1,5 +1,4 @@
-// The course text file: fixed records of 40 characters, read by number from file 1,
-// and the text-page decoding of a record (substitution markers and the bullet mark).
+// The course text file: fixed records of 40 characters, read by number from file 1.
 #pragma once
 #include <filesystem>
 #include <stdexcept>
@@ -27,11 +26,5 @@ bool IsRecordFile(const std::filesystem::path& path);
 
 // The records as one file of 40-byte records.
 std::string JoinRecords(const std::vector<std::string>& records);
-
-// Text-page decoding of RecordText: characters above 127 become blanks, every "&"
-// and the character after it become Substitution(1), a "*" sets bullet_pending; a
-// line made longer by markers is cut to 40.
-std::string DecodeTextLine(const std::string& record_text, const CourseState& state,
-                           float& bullet_pending);
 
 }  // namespace course

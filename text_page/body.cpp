@@ -49,7 +49,7 @@ void TextPage::DrawPendingBullet() {
 
 // The record just read, as DecodeTextLine turns it into a display line.
 void TextPage::DecodeRecord() {
-  Line = course::DecodeTextLine(pc.RecordText(), state, BulletPending);
+  Line = DecodeTextLine(pc.RecordText(), state, BulletPending);
 }
 
 }  // namespace text_page

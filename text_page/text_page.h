@@ -59,4 +59,10 @@ class TextPage : public course::WaitingProgram {
   std::string Line;        // the decoded record being shown
 };
 
+// The display line of a record (RecordText): characters above 127 become blanks,
+// every "&" and the character after it become Substitution(1), a "*" sets
+// bullet_pending; a line made longer by markers is cut to 40 (decode_line.cpp).
+std::string DecodeTextLine(const std::string& record_text, const course::CourseState& state,
+                           float& bullet_pending);
+
 }  // namespace text_page
