@@ -105,20 +105,35 @@ TEST(CrosswordClues, LinesScrolledInTakeThePromptBackground) {
   EXPECT_EQ(back.Attr(2, 79), 7);
 }
 
-TEST(CrosswordClues, EachStepCallsTheRoutineWithItsParameterBlock) {
-  // A routine file with its entries swapped moves the window the other way: proof
-  // that a forward step calls the entry at byte 0 and the window is moved by the
-  // routine, not printed afresh.
-  Bench b(DealPage(25), "{Down}");
-  const std::string swapped = "SCROLLDNSCROLLUP";
-  const auto bytes = rt::MakeImageFile(std::span(reinterpret_cast<const uint8_t*>(swapped.data()), swapped.size()));
-  course::testing::WriteFile(b.disk / "SCROLL.BIN", std::string(bytes.begin(), bytes.end()));
-  for (uint32_t i = 0; i < 6; ++i) b.h.pc().Poke(rt::kScrollParameters + i, 0xEE);
-  b.Run();
-  EXPECT_EQ(b.Cells(3, 47, 56), "HEADING 01");  // moved down a line
-  EXPECT_EQ(b.Cells(20, 47, 54), "clue 20 ");   // and the next record printed on row 20
-  const uint8_t expected[6] = {1, 1, 46, 19, 78, 7};
-  for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(b.h.pc().Peek(rt::kScrollParameters + i), expected[i]) << i;
+// Every cell of the screen, character and attribute.
+std::string WholeScreen(Bench& b) {
+  std::string cells;
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col) cells += {static_cast<char>(b.h.pc().screen().cell(row, col).ch),
+                                                  static_cast<char>(b.Attr(row, col))};
+  return cells;
+}
+
+// A course's own routine file holds machine code, here sixteen bytes 0xCB: the window
+// scrolls through its two entries exactly as with the demo's file, and every call
+// finds the parameter block as the crossword writes it.
+TEST(CrosswordClues, ARoutineFileOfAnyBytesScrollsLikeTheDemos) {
+  const std::string machine_code(16, '\xCB');
+  const auto file = rt::MakeImageFile(std::span(reinterpret_cast<const uint8_t*>(machine_code.data()), 16), 0x1234, 0x100);
+  for (const char* keys : {"{Down}", "{PgDn}", "{PgDn}{Up}{Up}", "{Down}{Down}{PgUp}{PgDn}{Up}"}) {
+    SCOPED_TRACE(keys);
+    Bench demo(DealPage(25), keys);
+    demo.Run();
+    Bench own(DealPage(25), keys);
+    course::testing::WriteFile(own.disk / "SCROLL.BIN", std::string(file.begin(), file.end()));
+    for (uint32_t i = 0; i < 6; ++i) own.h.pc().Poke(rt::kScrollParameters + i, 0xEE);
+    const auto result = own.Run();
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(WholeScreen(own), WholeScreen(demo));
+    EXPECT_NE(WindowText(own), WindowShowing(1));  // it did scroll
+    const uint8_t expected[6] = {1, 1, 46, 19, 78, 7};
+    for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(own.h.pc().Peek(rt::kScrollParameters + i), expected[i]) << i;
+  }
 }
 
 TEST(CrosswordClues, TheRoutineFileIsLoadedBeforeTheWait) {

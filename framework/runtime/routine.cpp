@@ -1,7 +1,5 @@
 #include "routine.h"
 
-#include <string_view>
-
 #include "errors.h"
 #include "lowmem.h"
 #include "screen.h"
@@ -9,17 +7,11 @@
 namespace rt {
 namespace {
 
-constexpr size_t kEntryNameLength = 8;
-
-// The scroll direction of the entry named at `offset`: +1 up, -1 down.
+// The scroll direction of the entry at `offset`: +1 up, -1 down, 0 no entry.
 int EntryDirection(std::span<const uint8_t> buffer, int offset) {
-  if (offset != 0 && offset != static_cast<int>(kEntryNameLength)) return 0;
-  const auto start = static_cast<size_t>(offset);
-  if (buffer.size() < start + kEntryNameLength) return 0;
-  const std::string_view name(reinterpret_cast<const char*>(buffer.data()) + start,
-                              kEntryNameLength);
-  if (name == kScrollUpEntry) return 1;
-  if (name == kScrollDownEntry) return -1;
+  if (offset < 0 || static_cast<size_t>(offset) >= buffer.size()) return 0;
+  if (offset == kScrollUpOffset) return 1;
+  if (offset == kScrollDownOffset) return -1;
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,11 +13,19 @@
 namespace rt {
 namespace {
 
-// A loaded routine file: the two entry names, 8 bytes apart, in a 102-byte buffer.
+// A loaded routine file as the demo has it: the two entry names, 8 bytes apart, in a
+// 102-byte buffer.
 std::vector<uint8_t> RoutineFile() {
   std::vector<uint8_t> buffer(102, 0x90);
   std::memcpy(buffer.data(), kScrollUpEntry, 8);
   std::memcpy(buffer.data() + 8, kScrollDownEntry, 8);
+  return buffer;
+}
+
+// A course's own machine-code routine: bytes that mean nothing to this runtime.
+std::vector<uint8_t> MachineCodeFile() {
+  std::vector<uint8_t> buffer(102, 0);
+  std::fill_n(buffer.begin(), 16, uint8_t{0xCB});
   return buffer;
 }
 
@@ -83,24 +92,25 @@ TEST(Routine, EachEntryScrollsOnlyItsRectangle) {
       {8, 2, 0, 70, 24, 79, 0x70, -2}, // to the screen's edges
       {0, 9, 2, 2, 4, 4, 0x07, 9},     // more lines than the rectangle: all blank
   };
-  for (const ScrollCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "offset " << c.offset << " lines " << c.lines);
-    TextScreen fresh;
-    fresh.SetParameters(c.lines, c.top, c.left, c.bottom, c.right, c.attr);
-    CallRoutine(RoutineFile(), c.offset, fresh.screen, fresh.memory);
-    fresh.ExpectScreen(c.top, c.left, c.bottom, c.right, c.shift, c.attr);
+  for (const auto& routine : {RoutineFile(), MachineCodeFile(), std::vector<uint8_t>(102, 0)}) {
+    for (const ScrollCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << "first byte " << int{routine[0]} << " offset " << c.offset << " lines "
+                                      << c.lines);
+      TextScreen fresh;
+      fresh.SetParameters(c.lines, c.top, c.left, c.bottom, c.right, c.attr);
+      CallRoutine(routine, c.offset, fresh.screen, fresh.memory);
+      fresh.ExpectScreen(c.top, c.left, c.bottom, c.right, c.shift, c.attr);
+    }
   }
 }
 
-TEST(Routine, ABufferOrOffsetWithoutAnEntryIsRefused) {
+TEST(Routine, AnOffsetWithoutAnEntryIsRefused) {
   TextScreen t;
   t.SetParameters(1, 1, 46, 19, 78, 7);
-  std::vector<uint8_t> other = RoutineFile();
-  other[3] = 'X';
   const std::vector<uint8_t> up_only(kScrollUpEntry, kScrollUpEntry + 8);
   const std::pair<std::vector<uint8_t>, int> cases[] = {
       {{}, 0},         {RoutineFile(), 4}, {RoutineFile(), 16}, {RoutineFile(), -8},
-      {RoutineFile(), 1}, {other, 0},      {up_only, 8},
+      {RoutineFile(), 1}, {MachineCodeFile(), 2}, {up_only, 8},
   };
   for (const auto& [buffer, offset] : cases) {
     try {
