@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "framework/course_text.h"
 #include "framework/runtime/cp437.h"
@@ -15,56 +17,72 @@ struct TextOptions {
   int first = 1, last = 0;
 };
 
+// The records of a course text file, or nothing when it has been reported bad.
+std::optional<std::vector<std::string>> ReadRecords(const std::string& file) {
+  try {
+    return course::ReadCourseText(file);
+  } catch (const course::CourseError& e) {
+    std::cerr << e.what() << '\n';
+    return std::nullopt;
+  }
+}
+
+bool WriteBytes(const std::string& out, const std::string& bytes) {
+  std::ofstream file(out, std::ios::binary | std::ios::trunc);
+  file << bytes;
+  if (file) return true;
+  std::cerr << out << ": cannot be written\n";
+  return false;
+}
+
 }  // namespace
 
 Command AddTextCommand(CLI::App& cli) {
   auto o = std::make_shared<TextOptions>();
-  auto* text = cli.add_subcommand("text", "Build or list course text files");
+  auto* text = cli.add_subcommand("text", "Build, write back or list course text files");
   text->require_subcommand(1);
   auto* build = text->add_subcommand("build", "UTF-8 source (one record a line) to a file of 40-byte records");
   build->add_option("SRC", o->source, "Course text source")->required();
   build->add_option("OUT", o->out, "Record file to write")->required();
+  auto* source = text->add_subcommand("source", "File of 40-byte records to a UTF-8 source that builds back to it");
+  source->add_option("FILE", o->file, "Course text: a record file or a source")->required();
+  source->add_option("OUT", o->out, "Source to write")->required();
   auto* dump = text->add_subcommand("dump", "List records with their numbers");
   dump->add_option("FILE", o->file, "Course text: a record file or a source")->required();
   dump->add_option("FIRST", o->first, "First record");
   dump->add_option("LAST", o->last, "Last record");
-  return {text, [o, build] { return *build ? BuildText(o->source, o->out) : DumpText(o->file, o->first, o->last); }};
+  return {text, [o, build, source] {
+            if (*build) return BuildText(o->source, o->out);
+            if (*source) return WriteTextSource(o->file, o->out);
+            return DumpText(o->file, o->first, o->last);
+          }};
 }
 
 int BuildText(const std::string& source, const std::string& out) {
-  std::vector<std::string> records;
-  try {
-    records = course::ReadCourseText(source);
-  } catch (const course::CourseError& e) {
-    std::cerr << e.what() << '\n';
-    return 2;
-  }
-  std::ofstream file(out, std::ios::binary | std::ios::trunc);
-  file << course::JoinRecords(records);
-  if (!file) {
-    std::cerr << out << ": cannot be written\n";
-    return 2;
-  }
-  std::cout << out << ": " << records.size() << " records of 40 bytes\n";
+  const auto records = ReadRecords(source);
+  if (!records || !WriteBytes(out, course::JoinRecords(*records))) return 2;
+  std::cout << out << ": " << records->size() << " records of 40 bytes\n";
+  return 0;
+}
+
+int WriteTextSource(const std::string& file, const std::string& out) {
+  const auto records = ReadRecords(file);
+  if (!records || !WriteBytes(out, course::WriteCourseTextSource(*records))) return 2;
+  std::cout << out << ": " << records->size() << " lines, one a record\n";
   return 0;
 }
 
 // Each record as "NNNN |text|", the text as UTF-8, so that trailing blanks show.
 int DumpText(const std::string& file, int first, int last) {
-  std::vector<std::string> records;
-  try {
-    records = course::ReadCourseText(file);
-  } catch (const course::CourseError& e) {
-    std::cerr << e.what() << '\n';
-    return 2;
-  }
-  const int count = static_cast<int>(records.size());
+  const auto records = ReadRecords(file);
+  if (!records) return 2;
+  const int count = static_cast<int>(records->size());
   if (last <= 0 || last > count) last = count;
   if (first < 1) first = 1;
   for (int n = first; n <= last; ++n) {
     char number[16];
     std::snprintf(number, sizeof number, "%4d", n);
-    std::cout << number << " |" << rt::cp437::ToUtf8(records[static_cast<size_t>(n - 1)]) << "|\n";
+    std::cout << number << " |" << rt::cp437::ToUtf8((*records)[static_cast<size_t>(n - 1)]) << "|\n";
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "framework/course_text.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +18,15 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
   return bytes.str();
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kEndOfFile = 26;
+
+// The text without the DOS end-of-file marks at its end.
+std::string_view WithoutEndOfFileMark(std::string_view text) {
+  while (text.ends_with(kEndOfFile)) text.remove_suffix(1);
+  return text;
+}
+
 }  // namespace
 
 bool IsRecordFile(const std::filesystem::path& path) {
@@ -25,50 +35,75 @@ bool IsRecordFile(const std::filesystem::path& path) {
          ext == ".BIN";
 }
 
-std::vector<std::string> ParseCourseTextSource(const std::string& utf8, const std::string& file_name) {
+std::vector<std::string> ParseCourseTextSource(const std::string& text, const std::string& file_name) {
+  std::string_view rest = WithoutEndOfFileMark(text);
+  const bool utf8 = rt::cp437::IsUtf8(rest);
+  if (utf8 && rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
   std::vector<std::string> records;
-  size_t start = 0;
-  int line = 0;
-  while (start < utf8.size()) {
-    size_t end = utf8.find('\n', start);
-    if (end == std::string::npos) end = utf8.size();
-    std::string_view text(utf8.data() + start, end - start);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    ++line;
-    size_t bad_column = 0;
-    auto bytes = rt::cp437::FromUtf8(text, &bad_column);
+  for (int line = 1; !rest.empty(); ++line) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view source_line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (source_line.ends_with('\r')) source_line.remove_suffix(1);
     const std::string where = file_name + ":" + std::to_string(line) + ": ";
+    size_t bad_column = 0;
+    auto bytes = utf8 ? rt::cp437::FromUtf8(source_line, &bad_column) : std::string(source_line);
     if (!bytes)
-      throw CourseError(where + "character " + std::to_string(bad_column) +
-                        " is not in code page 437");
+      throw CourseError(where + "character " + std::to_string(bad_column) + " is not in code page 437");
     if (bytes->size() > rt::kRecordLength)
       throw CourseError(where + "the line has " + std::to_string(bytes->size()) +
                         " characters; a record holds 40");
     bytes->resize(rt::kRecordLength, ' ');
     records.push_back(std::move(*bytes));
-    start = end + 1;
+  }
+  return records;
+}
+
+// Record n is bytes 40(n-1) to 40n-1. What follows the last whole record, less a DOS
+// end-of-file mark, is one more record, padded with blanks.
+std::vector<std::string> ParseRecordFile(const std::string& bytes) {
+  const size_t whole = bytes.size() - bytes.size() % rt::kRecordLength;
+  std::string_view tail = WithoutEndOfFileMark(std::string_view(bytes).substr(whole));
+  std::vector<std::string> records;
+  records.reserve(whole / rt::kRecordLength + 1);
+  for (size_t i = 0; i < whole; i += rt::kRecordLength) records.push_back(bytes.substr(i, rt::kRecordLength));
+  if (!tail.empty()) {
+    records.emplace_back(tail);
+    records.back().resize(rt::kRecordLength, ' ');
   }
   return records;
 }
 
 std::vector<std::string> ReadCourseText(const std::filesystem::path& path) {
   const std::string bytes = ReadWholeFile(path);
-  if (IsRecordFile(path)) {
-    if (bytes.size() % rt::kRecordLength != 0)
-      throw CourseError(path.string() + ": " + std::to_string(bytes.size()) +
-                        " bytes is not a whole number of 40-byte records");
-    std::vector<std::string> records;
-    for (size_t i = 0; i < bytes.size(); i += rt::kRecordLength)
-      records.push_back(bytes.substr(i, rt::kRecordLength));
-    return records;
-  }
-  return ParseCourseTextSource(bytes, path.string());
+  return IsRecordFile(path) ? ParseRecordFile(bytes) : ParseCourseTextSource(bytes, path.string());
 }
 
 std::string JoinRecords(const std::vector<std::string>& records) {
   std::string bytes;
   for (const auto& r : records) bytes += r;
   return bytes;
+}
+
+std::string WriteCourseTextSource(const std::vector<std::string>& records) {
+  std::string source;
+  for (const auto& record : records) {
+    const size_t end = record.find_last_not_of(' ');
+    source += rt::cp437::ToWritableUtf8(std::string_view(record).substr(0, end == std::string::npos ? 0 : end + 1));
+    source += '\n';
+  }
+  return source;
+}
+
+std::optional<TextOrigin> FindOrigin(const std::vector<TextSpan>& spans, int record) {
+  const auto span = std::ranges::upper_bound(spans, record, {}, &TextSpan::first);
+  if (span == spans.begin() || record > std::prev(span)->last()) return std::nullopt;
+  const TextSpan& s = *std::prev(span);
+  return TextOrigin{s.file, s.record_file, record - s.first + 1};
+}
+
+std::string ToString(const TextOrigin& origin) {
+  return origin.file.string() + (origin.record_file ? ":record " : ":") + std::to_string(origin.number);
 }
 
 }  // namespace course

@@ -1,6 +1,7 @@
 // The course text file: fixed records of 40 characters, read by number from file 1.
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,14 +18,48 @@ class CourseError : public std::runtime_error {
 };
 
 // Reads a course text file: a file of 40-byte records (a name ending in .dat, .rec or
-// .bin), or else a UTF-8 source with one record a line, converted to code page 437 and
-// padded with blanks. Every source line is a record; a line longer than 40 characters or with a
-// character code page 437 lacks is a CourseError naming the file and the line.
+// .bin), or else a source with one record a line, padded with blanks. A source is
+// UTF-8, converted to code page 437; a file that is not UTF-8 is taken as code page
+// 437 bytes as they are (a text file written on the PC). Every source line is a record;
+// a line longer than 40 characters or with a character code page 437 lacks is a
+// CourseError naming the file and the line. In a record file a last, shorter record is
+// padded with blanks; a DOS end-of-file byte 26 that follows the last whole record, or
+// ends a source, is not text.
 std::vector<std::string> ReadCourseText(const std::filesystem::path& path);
-std::vector<std::string> ParseCourseTextSource(const std::string& utf8, const std::string& file_name);
+std::vector<std::string> ParseCourseTextSource(const std::string& text, const std::string& file_name);
+std::vector<std::string> ParseRecordFile(const std::string& bytes);
 bool IsRecordFile(const std::filesystem::path& path);
 
 // The records as one file of 40-byte records.
 std::string JoinRecords(const std::vector<std::string>& records);
+
+// The records as a UTF-8 source that ParseCourseTextSource reads back to the same
+// bytes: one line a record, its trailing blanks left off (padding puts them back),
+// each byte as its code page 437 glyph (☺ for 1, ⌂ for 127, a no-break space for 255)
+// and byte 0 as ␀ (U+2400).
+std::string WriteCourseTextSource(const std::vector<std::string>& records);
+
+// Where the records of an assembled course text come from: one span a file, in the
+// order the records follow one another. Record `first` of the course text is the
+// file's first record (line 1 of a source, record 1 of a record file).
+struct TextSpan {
+  std::filesystem::path file;
+  bool record_file = false;
+  int first = 1;
+  int count = 0;
+  int last() const { return first + count - 1; }
+};
+
+// One record's place in its file: the line of a source or the record of a record file.
+struct TextOrigin {
+  std::filesystem::path file;
+  bool record_file = false;
+  int number = 0;
+};
+
+// The origin of course text record `record`, or nothing outside every span.
+std::optional<TextOrigin> FindOrigin(const std::vector<TextSpan>& spans, int record);
+// "FILE:LINE" for a source, "FILE:record N" for a record file.
+std::string ToString(const TextOrigin& origin);
 
 }  // namespace course

@@ -74,8 +74,24 @@ std::string ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string ToWritableUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char byte : bytes) AppendUtf8(out, ToWritable(static_cast<unsigned char>(byte)));
+  return out;
+}
+
+char32_t ToWritable(unsigned char byte) { return byte == 0 ? kNullSymbol : ToUnicode(byte); }
+
+bool IsUtf8(std::string_view bytes) {
+  for (size_t pos = 0; pos < bytes.size();)
+    if (!NextUtf8(bytes, pos)) return false;
+  return true;
+}
+
 std::optional<unsigned char> FromUnicode(char32_t ch) {
   if (ch >= 0x20 && ch < 0x7F) return static_cast<unsigned char>(ch);
+  if (ch == kNullSymbol) return 0;
   // Byte 0 is skipped: its blank is the space of byte 32. No entry is a control
   // character or DEL, so those find no byte.
   for (int byte = 1; byte < 256; ++byte)

@@ -12,12 +12,23 @@ char32_t ToUnicode(unsigned char byte);
 
 // The bytes as UTF-8, one character per byte.
 std::string ToUtf8(std::string_view bytes);
+// The same, with byte 0 as ␀, so that FromUtf8 gives back every byte.
+std::string ToWritableUtf8(std::string_view bytes);
 
 // The byte for a Unicode character, or nothing when code page 437 has no such glyph.
 // Control characters below 32 and DEL have no byte here (they are not text); the
-// symbols shown for bytes 1-31 and 127 (☺ ... ▼, ⌂) give those bytes, a blank gives 32
-// and a no-break space 255.
+// symbols shown for bytes 1-31 and 127 (☺ ... ▼, ⌂) give those bytes, a blank gives 32,
+// a no-break space 255 and the symbol for null (U+2400, ␀) byte 0, whose own glyph is
+// the blank.
 std::optional<unsigned char> FromUnicode(char32_t ch);
+
+// The character that writes a byte so that FromUnicode gives it back: the byte's glyph,
+// or ␀ for byte 0.
+char32_t ToWritable(unsigned char byte);
+inline constexpr char32_t kNullSymbol = U'\u2400';
+
+// Whether the bytes are well-formed UTF-8.
+bool IsUtf8(std::string_view bytes);
 
 // Decodes UTF-8 text to code page 437. On failure returns nothing and sets `bad_column`
 // to the 1-based character position of the first character that is invalid UTF-8 or

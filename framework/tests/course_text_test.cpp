@@ -49,8 +49,76 @@ TEST(CourseTextFile, RecordFilesAndSourcesReadTheSame) {
   const auto from_source = ReadCourseText(folder / "a.txt");
   std::ofstream(folder / "a.dat", std::ios::binary) << JoinRecords(from_source);
   EXPECT_EQ(ReadCourseText(folder / "a.dat"), from_source);
-  std::ofstream(folder / "bad.dat", std::ios::binary) << "short";
-  EXPECT_THROW(ReadCourseText(folder / "bad.dat"), CourseError);
+}
+
+// Record n is bytes 40(n-1) to 40n-1, whatever they are; a file that ends inside a
+// record, or with the DOS end-of-file byte 26, still reads.
+TEST(CourseTextFile, RecordFilesAsACourseHasThem) {
+  const std::string a(40, 'a'), b = std::string("b\0\x1A\xFF", 4) + std::string(36, '\xC4');
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> records;
+  } cases[] = {
+      {"whole records", a + b, {a, b}},
+      {"a record may end in byte 26", a + std::string(40, '\x1A'), {a, std::string(40, '\x1A')}},
+      {"end-of-file byte after the last record", a + b + "\x1A", {a, b}},
+      {"a shorter last record is padded", a + "short", {a, Pad("short")}},
+      {"a shorter last record and the end-of-file byte", a + "short\x1A", {a, Pad("short")}},
+      {"nothing but a short record", "x", {Pad("x")}},
+      {"empty", "", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseRecordFile(c.bytes), c.records) << c.name;
+}
+
+TEST(CourseTextSource, TextFilesFromThePcAndFromEditors) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> records;
+  } cases[] = {
+      // Not UTF-8: code page 437 bytes as they are, with DOS line ends.
+      {"code page 437 text", "\xC9\xCD\xBB Box\r\ncaf\x82\r\n\x1A", {Pad("\xC9\xCD\xBB Box"), Pad("caf\x82")}},
+      {"UTF-8 with a byte order mark", "\xEF\xBB\xBF\xE2\x95\x94 x\ny\n", {Pad("\xC9 x"), Pad("y")}},
+      {"UTF-8 ended by byte 26", "one\ntwo\n\x1A", {Pad("one"), Pad("two")}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseCourseTextSource(c.bytes, "t.txt"), c.records) << c.name;
+  EXPECT_THROW(ParseCourseTextSource(std::string(41, '\xDB') + "\n", "t.txt"), CourseError);
+}
+
+// Every byte value a record can hold comes back from the source that is written for it.
+TEST(CourseTextSource, WrittenSourcesBuildBackToEveryByte) {
+  std::vector<std::string> records;
+  for (int first = 0; first < 256; first += 40) {
+    std::string record;
+    for (int byte = first; byte < first + 40; ++byte) record += static_cast<char>(byte % 256);
+    records.push_back(record);
+  }
+  records.push_back(std::string(40, ' '));
+  records.push_back(Pad("trailing blanks"));
+  records.push_back(std::string(39, ' ') + '\0');
+  const std::string source = WriteCourseTextSource(records);
+  EXPECT_EQ(ParseCourseTextSource(source, "t.txt"), records);
+  EXPECT_NE(source.find("\n\ntrailing blanks\n"), std::string::npos);  // trailing blanks left off
+  EXPECT_EQ(source.find('\0'), std::string::npos);
+  EXPECT_EQ(source.find('\r'), std::string::npos);
+}
+
+TEST(CourseTextOrigin, EachRecordFindsItsFileAndLine) {
+  const std::vector<TextSpan> spans{{"text/a.txt", false, 1, 3}, {"disk/B.DAT", true, 4, 2}, {"c.txt", false, 6, 0},
+                                    {"d.txt", false, 6, 1}};
+  const std::pair<int, const char*> cases[] = {
+      {1, "text/a.txt:1"}, {3, "text/a.txt:3"}, {4, "disk/B.DAT:record 1"}, {5, "disk/B.DAT:record 2"},
+      {6, "d.txt:1"},
+  };
+  for (const auto& [record, where] : cases) {
+    const auto origin = FindOrigin(spans, record);
+    ASSERT_TRUE(origin) << record;
+    EXPECT_EQ(ToString(*origin), where);
+  }
+  EXPECT_FALSE(FindOrigin(spans, 0));
+  EXPECT_FALSE(FindOrigin(spans, 7));
+  EXPECT_FALSE(FindOrigin({}, 1));
 }
 
 }  // namespace
