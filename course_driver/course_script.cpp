@@ -1,5 +1,6 @@
 #include "course_driver/course_script.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <toml++/toml.h>
@@ -130,6 +131,59 @@ std::string ReadFile(const fs::path& path) {
 
 fs::path CoursePath(const Course& c, const std::string& relative) { return c.folder / fs::path(relative); }
 
+// Appends a course text file's records and its span; returns the span's index.
+size_t AddTextFile(Course& course, const std::string& name, const Where& at, const std::string& what) {
+  const fs::path path = CoursePath(course, name);
+  if (!fs::is_regular_file(path)) at.Fail(what + ": file not found: " + path.string());
+  std::vector<std::string> records = ReadCourseText(path);  // its errors name the file and line
+  TextSpan span{path, IsRecordFile(path), static_cast<int>(course.records.size()) + 1,
+                static_cast<int>(records.size())};
+  course.records.insert(course.records.end(), std::make_move_iterator(records.begin()),
+                        std::make_move_iterator(records.end()));
+  course.text_spans.push_back(std::move(span));
+  return course.text_spans.size() - 1;
+}
+
+// The span of a file the course text already holds, else the file added at its end.
+size_t FindOrAddTextFile(Course& course, const std::string& name, const Where& at) {
+  const fs::path path = CoursePath(course, name);
+  std::error_code ec;
+  for (size_t i = 0; i < course.text_spans.size(); ++i)
+    if (fs::equivalent(course.text_spans[i].file, path, ec)) return i;
+  return AddTextFile(course, name, at, "field text");
+}
+
+// A page's FirstRecord or LastRecord counted inside its text file, as the record number
+// of the course text; a page that leaves it out takes the file's first or last record.
+FieldSetting PageRecord(const char* field, const toml::table& page, const TextSpan& span, const Where& page_at) {
+  const bool first = std::string_view(field) == "FirstRecord";
+  float number = first ? 1.0f : static_cast<float>(span.count);
+  int line = page_at.line;
+  if (const auto* node = page.get(field)) {
+    const Where at{page_at.file, LineOf(*node, page_at.line)};
+    line = at.line;
+    number = ToNumber(*node, at, field);
+    if (number != std::floor(number) || number < 1 || number > span.count)
+      at.Fail("field " + std::string(field) + ": " + std::string(field) + " counts from 1 inside " +
+              span.file.string() + ", which has records 1-" + std::to_string(span.count));
+  }
+  const float record = static_cast<float>(span.first) + number - 1;
+  return {field, line, [first, record](CourseState& s) { (first ? s.FirstRecord : s.LastRecord) = record; }};
+}
+
+// text = "FILE" on a page: the file's span, and the page's range placed inside it.
+void PlacePageText(const toml::table& page, const toml::node& text, PageSpec& spec, Course& course,
+                   const Where& page_at) {
+  const Where at{page_at.file, LineOf(text, page_at.line)};
+  if (!text.is_string()) at.Fail("field text: expected a file name in quotes");
+  const size_t index = FindOrAddTextFile(course, text.as_string()->get(), at);
+  const TextSpan& span = course.text_spans[index];
+  if (span.count == 0) at.Fail("field text: " + span.file.string() + " holds no records");
+  spec.text_span = index;
+  spec.fields.push_back(PageRecord("FirstRecord", page, span, page_at));
+  spec.fields.push_back(PageRecord("LastRecord", page, span, page_at));
+}
+
 void ReadCourseSection(const toml::table& section, Course& course, const Where& top) {
   for (auto&& [key, value] : section) {
     const std::string k(key.str());
@@ -151,11 +205,7 @@ void ReadCourseSection(const toml::table& section, Course& course, const Where& 
       } else {
         files.push_back(text());
       }
-      for (const auto& name : files) {
-        const fs::path path = CoursePath(course, name);
-        if (!fs::is_regular_file(path)) at.Fail("[course] text: file not found: " + path.string());
-        for (auto& record : ReadCourseText(path)) course.records.push_back(std::move(record));
-      }
+      for (const auto& name : files) AddTextFile(course, name, at, "[course] text");
     } else if (k == "logo") {
       const fs::path path = CoursePath(course, text());
       if (!fs::is_regular_file(path)) at.Fail("[course] logo: file not found: " + path.string());
@@ -213,7 +263,6 @@ Course LoadCourse(const fs::path& path, const std::function<bool(const std::stri
   const auto* section = root["course"].as_table();
   if (!section) top.Fail("the script has no [course] section");
   ReadCourseSection(*section, course, Where{file, LineOf(*section, 1)});
-  if (course.records.empty()) Where{file, LineOf(*section, 1)}.Fail("[course] text: the course needs a course text file");
 
   if (auto* state = root["state"].as_table())
     for (auto&& [key, value] : *state)
@@ -231,9 +280,13 @@ Course LoadCourse(const fs::path& path, const std::function<bool(const std::stri
       page_spec.program = program->as_string()->get();
       if (!known_programs(page_spec.program))
         Where{file, LineOf(*program, at.line)}.Fail("field program: unknown program " + page_spec.program);
+      const auto* text = page->get("text");
+      if (text) PlacePageText(*page, *text, page_spec, course, at);
       for (auto&& [key, value] : *page) {
         const std::string k(key.str());
-        if (k != "program") page_spec.fields.push_back(MakeSetting(k, value, Where{file, LineOf(value, at.line)}));
+        const bool placed = text && (k == "text" || k == "FirstRecord" || k == "LastRecord");
+        if (k != "program" && !placed)
+          page_spec.fields.push_back(MakeSetting(k, value, Where{file, LineOf(value, at.line)}));
       }
       course.pages.push_back(std::move(page_spec));
     }
@@ -241,6 +294,8 @@ Course LoadCourse(const fs::path& path, const std::function<bool(const std::stri
     top.Fail("pages are written as [[page]]");
   }
   if (course.pages.empty()) top.Fail("the script has no [[page]]");
+  if (course.records.empty())
+    Where{file, LineOf(*section, 1)}.Fail("[course] text: the course needs a course text file");
   return course;
 }
 

@@ -28,6 +28,10 @@ struct PageSpec {
   std::string program;
   int line = 0;
   std::vector<FieldSetting> fields;
+  // A page that names its own text file (text = "..."): the file's span in the course
+  // text. Its FirstRecord and LastRecord, counted inside that file in the script, are
+  // record numbers of the course text in `fields`.
+  std::optional<size_t> text_span;
 };
 
 enum class OnQuit { End, Continue };
@@ -38,6 +42,7 @@ struct Course {
   std::string title;              // UTF-8
   std::map<char, std::filesystem::path> drives;
   std::vector<std::string> records;          // the course text, 40-byte records
+  std::vector<TextSpan> text_spans;          // where they come from, one span a file
   std::vector<uint8_t> logo;                 // the logo image array, if any
   OnQuit on_quit = OnQuit::End;
   std::vector<FieldSetting> state;
@@ -45,7 +50,8 @@ struct Course {
 };
 
 // Reads and checks a course script (a course.toml, or the folder holding one), the
-// course text and the logo. Every fault is a CourseError naming the file, the line and
+// course text and the logo. The course text is the files of [course] text one after
+// the other, then each file that only pages name, in the order of the pages. Every fault is a CourseError naming the file, the line and
 // the field. `known_programs` tells which program names a page may use.
 Course LoadCourse(const std::filesystem::path& path, const std::function<bool(const std::string&)>& known_programs);
 

@@ -39,8 +39,8 @@ Course TwoPages(const std::string& first_style, OnQuit on_quit) {
                        s.ProductName = "Boots";
                        s.PromptText = ">>";
                      }});
-  c.pages.push_back({"fake", 1, {Style(first_style)}});
-  c.pages.push_back({"fake", 2, {Style("two")}});
+  c.pages.push_back({"fake", 1, {Style(first_style)}, {}});
+  c.pages.push_back({"fake", 2, {Style("two")}, {}});
   return c;
 }
 

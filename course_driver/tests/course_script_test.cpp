@@ -25,6 +25,11 @@ class CourseFolder {
   testing::TempFolder folder_{"course_script_test"};
 };
 
+std::string Pad(std::string s) {
+  s.resize(40, ' ');
+  return s;
+}
+
 bool Known(const std::string& name) { return name == "text_page" || name == "box_page"; }
 
 const char* kHead = "[course]\ntitle = \"T\"\ntext = \"course.txt\"\ndrives = { A = \"disk\" }\n";
@@ -109,6 +114,92 @@ TEST(CourseScript, BadCourseTextNamesItsFileAndLine) {
     FAIL();
   } catch (const CourseError& e) {
     EXPECT_NE(std::string(e.what()).find("course.txt:2: the line has 41 characters"), std::string::npos) << e.what();
+  }
+}
+
+
+// The record range each page gives, after the script has been read.
+std::vector<std::pair<float, float>> PageRanges(const Course& course) {
+  std::vector<std::pair<float, float>> ranges;
+  CourseState state;
+  for (const auto& page : course.pages) {
+    for (const auto& s : page.fields) s.apply(state);
+    ranges.emplace_back(state.FirstRecord, state.LastRecord);
+  }
+  return ranges;
+}
+
+// Course text: course.txt (records 1-2) and intro.txt (3-5) from [course] text, then
+// extra.txt (6-9) and words.dat (10-11), which only pages name.
+void WriteTextFiles(const CourseFolder& c) {
+  std::ofstream(c.path() / "intro.txt") << "i1\ni2\ni3\n";
+  std::ofstream(c.path() / "extra.txt") << "e1\ne2\ne3\ne4\n";
+  std::ofstream(c.path() / "words.dat", std::ios::binary) << std::string(80, 'w');
+  std::ofstream(c.path() / "empty.txt") << "";
+}
+
+const char* kTwoFiles = "[course]\ntext = [\"course.txt\", \"intro.txt\"]\n";
+
+TEST(CourseScript, PagesCountRecordsInsideTheTextFileTheyName) {
+  CourseFolder c(std::string(kTwoFiles) +
+                 "[[page]]\nprogram = \"text_page\"\ntext = \"intro.txt\"\nFirstRecord = 2\nLastRecord = 3\n"
+                 "[[page]]\nprogram = \"text_page\"\ntext = \"intro.txt\"\n"
+                 "[[page]]\nprogram = \"text_page\"\ntext = \"extra.txt\"\nFirstRecord = 2\n"
+                 "[[page]]\nprogram = \"text_page\"\ntext = \"./extra.txt\"\nLastRecord = 1\n"
+                 "[[page]]\nprogram = \"box_page\"\ntext = \"words.dat\"\n"
+                 "[[page]]\nprogram = \"text_page\"\nFirstRecord = 1\nLastRecord = 2\n"
+                 "[[page]]\nprogram = \"box_page\"\nPageStyle = \"1\"\n");
+  WriteTextFiles(c);
+  const Course course = LoadCourse(c.path(), Known);
+  ASSERT_EQ(course.records.size(), 11u);
+  EXPECT_EQ(course.records[6], Pad("e2"));
+  const std::vector<std::pair<float, float>> expected{{4, 5}, {3, 5}, {7, 9}, {6, 6}, {10, 11}, {1, 2}, {1, 2}};
+  EXPECT_EQ(PageRanges(course), expected);
+  ASSERT_EQ(course.text_spans.size(), 4u);  // extra.txt once, though two pages name it
+  EXPECT_EQ(course.pages[3].text_span, 2u);
+  EXPECT_FALSE(course.pages[5].text_span);
+  const std::pair<int, std::string> origins[] = {
+      {1, "course.txt:1"}, {5, "intro.txt:3"}, {7, "extra.txt:2"}, {11, "words.dat:record 2"}};
+  for (const auto& [record, where] : origins) {
+    const auto origin = FindOrigin(course.text_spans, record);
+    ASSERT_TRUE(origin) << record;
+    EXPECT_EQ(ToString(*origin), (c.path() / where).string());
+  }
+}
+
+TEST(CourseScript, APageWithItsOwnTextFileIsTheWholeCourseText) {
+  CourseFolder c("[course]\n[[page]]\nprogram = \"text_page\"\ntext = \"extra.txt\"\n");
+  WriteTextFiles(c);
+  const Course course = LoadCourse(c.path(), Known);
+  EXPECT_EQ(course.records.size(), 4u);
+  EXPECT_EQ(PageRanges(course), (std::vector<std::pair<float, float>>{{1, 4}}));
+}
+
+TEST(CourseScript, BadPageTextNamesTheLineAndTheFile) {
+  const std::string page = "[[page]]\nprogram = \"text_page\"\n";
+  const struct {
+    std::string page;
+    std::string message;  // after "<folder>/course.toml:"
+  } cases[] = {
+      {"text = \"intro.txt\"\nFirstRecord = 0\n", "7: field FirstRecord: FirstRecord counts from 1 inside "},
+      {"text = \"intro.txt\"\nLastRecord = 4\n", "7: field LastRecord: LastRecord counts from 1 inside "},
+      {"text = \"intro.txt\"\nFirstRecord = 1.5\n", "7: field FirstRecord: FirstRecord counts from 1 inside "},
+      {"text = \"intro.txt\"\nFirstRecord = \"2\"\n", "7: field FirstRecord: expected a number"},
+      {"text = 3\n", "6: field text: expected a file name in quotes"},
+      {"text = \"missing.txt\"\n", "6: field text: file not found: "},
+      {"text = \"empty.txt\"\n", "6: field text: "},
+  };
+  for (const auto& c : cases) {
+    CourseFolder folder(std::string(kTwoFiles) + "[state]\n" + page + c.page);
+    WriteTextFiles(folder);
+    const std::string prefix = (folder.path() / "course.toml").string() + ":";
+    try {
+      LoadCourse(folder.path(), Known);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const CourseError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.substr(0, prefix.size() + c.message.size()), prefix + c.message) << what;
+    }
   }
 }
 
