@@ -14,7 +14,7 @@ std::optional<std::string> CourseDriver::Run() {
     ShowClosingScreen(true);
     return std::nullopt;
   }
-  const size_t page = static_cast<size_t>(state.DriverPage);
+  const auto page = static_cast<size_t>(rt::ToInteger(state.DriverPage, 0, 32767));
   if (page >= course_.pages.size()) {
     FinishLastPage();
     ShowClosingScreen(state.QuitRequested != 0 && course_.on_quit == OnQuit::End);
@@ -49,7 +49,7 @@ void CourseDriver::ShowContinuePrompt() {
     pc.PrintText(state.PromptText);
     pc.SetColours(fg, bg);
   } else {
-    const auto cell = static_cast<uint32_t>(state.TextColourCell);
+    const auto cell = rt::ToAddress(state.TextColourCell);
     const uint8_t colour = pc.Peek(cell);
     pc.SetGraphicsTextColour(cell, rt::ToInt16(state.PromptGraphicsColour));
     pc.PrintText(state.PromptText);

@@ -104,7 +104,7 @@ void TextPage::LeaveForNextPage() {
 int TextPage::Int(float value) { return rt::ToInt16(value); }
 
 void TextPage::SetTextColour(float colour) {
-  pc.SetGraphicsTextColour(static_cast<uint32_t>(state.TextColourCell), Int(colour));
+  pc.SetGraphicsTextColour(rt::ToAddress(state.TextColourCell), Int(colour));
 }
 
 void Register(course::Registry& registry) {

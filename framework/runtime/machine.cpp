@@ -1,5 +1,6 @@
 #include "machine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -9,10 +10,19 @@
 
 namespace rt {
 
-int16_t ToInt16(float value) {
-  const float rounded = std::nearbyint(value);
-  if (!(rounded >= -32768.0f && rounded <= 32767.0f)) throw RuntimeError(msg::kOverflow);
-  return static_cast<int16_t>(rounded);
+int64_t ToInteger(double value, int64_t lowest, int64_t highest) {
+  const double rounded = std::nearbyint(value);
+  // Written so that NaN fails the test too.
+  if (!(rounded >= static_cast<double>(lowest) && rounded <= static_cast<double>(highest)))
+    throw RuntimeError(msg::kOverflow);
+  return static_cast<int64_t>(rounded);
+}
+
+int16_t ToInt16(float value) { return static_cast<int16_t>(ToInteger(value, -32768, 32767)); }
+
+uint32_t ToAddress(float value) {
+  const int64_t address = ToInteger(value, -32768, 65535);
+  return static_cast<uint32_t>(address < 0 ? address + 65536 : address);
 }
 
 Machine::Machine(Host& host, MachineOptions options)
@@ -194,9 +204,13 @@ std::string Machine::TimeText() {
 }
 
 void Machine::CountingPause(float steps) {
-  // An empty count from 1 to n: n steps, none when n is below 1.
-  if (steps < 1) return;
-  host_.Idle(*this, IdleReason::Pause, static_cast<int64_t>(std::floor(steps)) * options_.step_us);
+  // An empty count from 1 to n: n steps, none when n is below 1 (or not a number). A
+  // single-precision counter stops growing at 2^24, where adding 1 no longer changes
+  // it, so a count beyond that never ends on the old machine; here it lasts 2^24 steps.
+  constexpr float kLongestCount = 16777216.0f;
+  if (!(steps >= 1)) return;
+  const int64_t count = ToInteger(std::floor(std::min(steps, kLongestCount)), 1, 16777216);
+  host_.Idle(*this, IdleReason::Pause, count * options_.step_us);
 }
 
 void Machine::StartRun() {

@@ -121,9 +121,17 @@ class Machine {
   int empty_polls_ = 0;
 };
 
-// A number converted to a 16-bit signed integer as the programs' integer variables
-// hold it: rounded to the nearest whole number (a half goes to the even neighbour, as
-// IEEE rounding does); outside -32768..32767 is an "Overflow".
+// The one conversion of a number to an integer, used wherever a number becomes one:
+// rounded to the nearest whole number (a half goes to the even neighbour, as IEEE
+// rounding does); a value outside lowest..highest, or no number at all (NaN), is an
+// "Overflow", as the old machine stops on it.
+int64_t ToInteger(double value, int64_t lowest, int64_t highest);
+
+// A number as the programs' 16-bit integer variables hold it: -32768..32767.
 int16_t ToInt16(float value);
+
+// A number used as a memory address (an offset in segment 0): -32768..65535, a
+// negative one counting back from 65536 as its 16 bits do.
+uint32_t ToAddress(float value);
 
 }  // namespace rt

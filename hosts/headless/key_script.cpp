@@ -26,6 +26,12 @@ const std::map<std::string, std::string>& NamedKeys() {
   return keys;
 }
 
+// At most 40 characters of what the script wrote, for a message.
+std::string Quoted(const std::string& body) {
+  constexpr size_t kLongest = 40;
+  return body.size() <= kLongest ? body : body.substr(0, kLongest) + "...";
+}
+
 struct Parser {
   Parser(const std::string& t, const std::string& f) : text(t), file(f) {}
   const std::string& text;
@@ -75,7 +81,7 @@ struct Parser {
       return;
     }
     auto it = NamedKeys().find(body);
-    if (it == NamedKeys().end()) Fail(at, "unknown key {" + body + "}");
+    if (it == NamedKeys().end()) Fail(at, "unknown key {" + Quoted(body) + "}");
     AddKey({ScriptItem::Key, it->second, false, false, false, 0, {}});
   }
 
@@ -102,9 +108,10 @@ struct Parser {
         continue;
       }
       if (c == '{') {
-        const size_t close = text.find('}', i);
-        const size_t newline = text.find('\n', i);
-        if (close == std::string::npos || close > newline) Fail(i, "'{' without '}'");
+        // The closing brace is looked for on this line only, so that a long line of
+        // keys is read in one pass.
+        const size_t close = text.find_first_of("}\n", i + 1);
+        if (close == std::string::npos || text[close] != '}') Fail(i, "'{' without '}'");
         Directive(i, text.substr(i + 1, close - i - 1));
         i = close + 1;
         continue;

@@ -41,7 +41,10 @@ TEST(KeyScript, ErrorsNameLineAndColumn) {
                {"{snap a b}", "keys:1:1: {snap NAME} takes a name of letters, digits, '-' and '_'"},
                {"x{Enter", "keys:1:2: '{' without '}'"},
                {"\xE2\x98\x83", "keys:1:1: a character code page 437 does not have"},
-               {"a{ahead}", "keys:1:9: {ahead} must be followed by a key"}};
+               {"a{ahead}", "keys:1:9: {ahead} must be followed by a key"},
+               {"{abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz}",
+                "keys:1:1: unknown key {abcdefghijklmnopqrstuvwxyzabcdefghijklmn...}"},
+               {"{a\n}", "keys:1:1: '{' without '}'"}};
   for (const auto& c : cases) {
     try {
       ParseKeyScript(c.script);
