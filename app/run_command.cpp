@@ -209,7 +209,7 @@ std::unique_ptr<headless::SnapshotWriter> MakeSnapshots(const RunOptions& o, Run
   if (ec) throw Refusal{"course run: cannot create " + folder.string() + ": " + ec.message()};
   auto snapshots = std::make_unique<headless::SnapshotWriter>(folder);
   snapshots->extra = [&state](const fs::path& base) {
-    std::ofstream(base.string() + ".json", std::ios::binary) << course::StateToJson(state);
+    headless::WriteSnapshotFile(base.string() + ".json", course::StateToJson(state));
   };
   run.headless->SetSnapshots(snapshots.get());
   return snapshots;
@@ -266,9 +266,18 @@ int RunCourse(const RunOptions& o) {
     RegisterPrograms(registry, course);
     RunObserver observer(log, run.headless.get(), snapshots.get(), pc, course, state);
     course::Session session(pc, state, registry, &observer);
-    const course::SessionResult result = session.Run(course::kDriverProgram);
-    observer.Snap("end");
-    return Report(result, pc, run, course, state, snapshots.get());
+    course::SessionResult result;
+    std::string lost_snapshot;  // a run whose record misses a snapshot stops there
+    try {
+      result = session.Run(course::kDriverProgram);
+      observer.Snap("end");
+    } catch (const headless::SnapshotError& e) {
+      lost_snapshot = e.what();
+    }
+    const int status = Report(result, pc, run, course, state, snapshots.get());
+    if (lost_snapshot.empty()) return status;
+    std::cerr << "course run: snapshot " << lost_snapshot << '\n';
+    return 1;
   } catch (const Refusal& refusal) {
     std::cerr << refusal.message << '\n';
     return 2;

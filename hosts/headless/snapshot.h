@@ -4,7 +4,9 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "framework/runtime/screen_png.h"
 
@@ -20,12 +22,22 @@ std::string ScreenText(const rt::Screen& screen, const std::string& program);
 // The .pix layout: "320 200", then 200 lines of 320 digits 0-3.
 std::string ScreenPixels(const rt::Screen& screen);
 
+// A snapshot file that could not be written; the message names the file.
+class SnapshotError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Writes a new snapshot file whole or not at all: through a temporary file beside it,
+// and never over a file or a link that already has its name. Throws SnapshotError.
+void WriteSnapshotFile(const std::filesystem::path& path, std::string_view bytes);
+
 class SnapshotWriter {
  public:
   explicit SnapshotWriter(std::filesystem::path folder);
   // Called with the path without its extension, to write files of its own beside.
   std::function<void(const std::filesystem::path& base)> extra;
-  // Writes NNN-NAME.* and returns the base path.
+  // Writes NNN-NAME.* and returns the base path; throws SnapshotError.
   std::filesystem::path Write(const rt::Screen& screen, const std::string& program, const std::string& name);
   int count() const { return count_; }
   const std::filesystem::path& folder() const { return folder_; }
