@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <toml++/toml.h>
 
@@ -41,7 +42,14 @@ Text ToText(const toml::node& node, const Where& at, const std::string& field) {
 
 float ToNumber(const toml::node& node, const Where& at, const std::string& field) {
   if (auto i = node.as_integer()) return static_cast<float>(i->get());
-  if (auto f = node.as_floating_point()) return static_cast<float>(f->get());
+  if (auto f = node.as_floating_point()) {
+    // The block holds single-precision numbers; NaN, the infinities and values beyond
+    // its range are no number it can hold.
+    const double v = f->get();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+      at.Fail("field " + field + ": " + (std::ostringstream() << v).str() + " is not a number the block can hold");
+    return static_cast<float>(v);
+  }
   if (auto b = node.as_boolean()) return b->get() ? -1.0f : 0.0f;  // the block's flag values
   at.Fail("field " + field + ": expected a number");
 }
@@ -57,8 +65,12 @@ std::vector<std::pair<size_t, Element>> Indexed(const toml::node& node, size_t s
                                                 const std::string& field, Convert convert) {
   std::vector<std::pair<size_t, Element>> values;
   auto add = [&](long long index, const toml::node& value) {
+    const Where here{at.file, LineOf(value, at.line)};
     if (index < 0 || index >= static_cast<long long>(size))
-      at.Fail("field " + field + ": index " + std::to_string(index) + " is out of range 0-" + std::to_string(size - 1));
+      here.Fail("field " + field + ": index " + std::to_string(index) + " is out of range 0-" + std::to_string(size - 1));
+    for (const auto& earlier : values)
+      if (earlier.first == static_cast<size_t>(index))
+        here.Fail("field " + field + ": index " + std::to_string(index) + " is given twice");
     values.emplace_back(static_cast<size_t>(index), convert(value, Where{at.file, LineOf(value, at.line)}, field));
   };
   if (auto table = node.as_table()) {
@@ -107,6 +119,27 @@ void Assign(FieldRef ref, const FieldValue& value) {
       ref);
 }
 
+// The driver's own number fields and the whole numbers each may hold: its count of
+// pages, and the colours of its continue prompt as the screen takes them. No lesson
+// program reads them, so they are checked here rather than failing later in the driver.
+struct DriverNumber {
+  const char* field;
+  int lowest, highest;
+};
+constexpr DriverNumber kDriverNumbers[] = {
+    {"DriverPage", 0, 32767}, {"PromptForeground", 0, 31}, {"PromptBackground", 0, 15},
+    {"PromptGraphicsColour", 0, 255}};
+
+void CheckDriverNumber(const std::string& name, const FieldValue& value, const Where& at) {
+  for (const DriverNumber& d : kDriverNumbers) {
+    if (name != d.field) continue;
+    const float v = std::get<float>(value);
+    if (!(v >= d.lowest && v <= d.highest && v == std::floor(v)))
+      at.Fail("field " + name + ": " + (std::ostringstream() << v).str() + " is not a whole number from " +
+              std::to_string(d.lowest) + " to " + std::to_string(d.highest));
+  }
+}
+
 // Finds the block field of this name and turns the script's value into a setting.
 FieldSetting MakeSetting(const std::string& name, const toml::node& node, const Where& at) {
   CourseState probe;
@@ -115,6 +148,7 @@ FieldSetting MakeSetting(const std::string& name, const toml::node& node, const 
     if (!value && name == field) value = ReadValue(ref, node, at, name);
   });
   if (!value) at.Fail("unknown field " + name);
+  CheckDriverNumber(name, *value, at);
   return {name, at.line, [name, v = *value](CourseState& s) {
             ForEachField(s, [&](const char* field, FieldRef ref) {
               if (name == field) Assign(ref, v);
@@ -131,10 +165,22 @@ std::string ReadFile(const fs::path& path) {
 
 fs::path CoursePath(const Course& c, const std::string& relative) { return c.folder / fs::path(relative); }
 
+// Why `path` is not of the `wanted` type, or "" when it is. What the file system
+// reports about the name itself (a loop of links, a name too long) is the reason
+// given; it is never thrown.
+std::string NotA(fs::file_type wanted, const fs::path& path) {
+  std::error_code ec;
+  const fs::file_type type = fs::status(path, ec).type();
+  if (type == wanted) return {};
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+    return path.string() + ": " + ec.message();
+  return (wanted == fs::file_type::directory ? "folder not found: " : "file not found: ") + path.string();
+}
+
 // Appends a course text file's records and its span; returns the span's index.
 size_t AddTextFile(Course& course, const std::string& name, const Where& at, const std::string& what) {
   const fs::path path = CoursePath(course, name);
-  if (!fs::is_regular_file(path)) at.Fail(what + ": file not found: " + path.string());
+  if (auto why = NotA(fs::file_type::regular, path); !why.empty()) at.Fail(what + ": " + why);
   std::vector<std::string> records = ReadCourseText(path);  // its errors name the file and line
   TextSpan span{path, IsRecordFile(path), static_cast<int>(course.records.size()) + 1,
                 static_cast<int>(records.size())};
@@ -194,6 +240,9 @@ void ReadCourseSection(const toml::table& section, Course& course, const Where& 
     };
     if (k == "title") {
       course.title = text();
+      size_t bad = 0;
+      if (!rt::cp437::FromUtf8(course.title, &bad))
+        at.Fail("[course] title: character " + std::to_string(bad) + " is not in code page 437");
     } else if (k == "text") {
       // One file, or a list of files whose records follow one another.
       std::vector<std::string> files;
@@ -208,7 +257,7 @@ void ReadCourseSection(const toml::table& section, Course& course, const Where& 
       for (const auto& name : files) AddTextFile(course, name, at, "[course] text");
     } else if (k == "logo") {
       const fs::path path = CoursePath(course, text());
-      if (!fs::is_regular_file(path)) at.Fail("[course] logo: file not found: " + path.string());
+      if (auto why = NotA(fs::file_type::regular, path); !why.empty()) at.Fail("[course] logo: " + why);
       std::vector<uint8_t> area(kLogoBytes);
       try {
         area.resize(rt::LoadImageFile(path, area));
@@ -230,7 +279,7 @@ void ReadCourseSection(const toml::table& section, Course& course, const Where& 
           d.Fail("[course] drives: '" + l + "' is not a drive letter");
         if (!folder.is_string()) d.Fail("[course] drives." + l + ": expected a folder in quotes");
         const fs::path path = CoursePath(course, folder.as_string()->get());
-        if (!fs::is_directory(path)) d.Fail("[course] drives." + l + ": folder not found: " + path.string());
+        if (auto why = NotA(fs::file_type::directory, path); !why.empty()) d.Fail("[course] drives." + l + ": " + why);
         course.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(l[0])))] = path;
       }
     } else {
@@ -243,11 +292,12 @@ void ReadCourseSection(const toml::table& section, Course& course, const Where& 
 
 Course LoadCourse(const fs::path& path, const std::function<bool(const std::string&)>& known_programs) {
   Course course;
-  course.script = fs::is_directory(path) ? path / "course.toml" : path;
+  course.script = NotA(fs::file_type::directory, path).empty() ? path / "course.toml" : path;
   course.folder = course.script.parent_path();
   if (course.folder.empty()) course.folder = ".";
   const std::string file = course.script.string();
-  if (!fs::is_regular_file(course.script)) throw CourseError(file + ": course script not found");
+  if (auto why = NotA(fs::file_type::regular, course.script); !why.empty())
+    throw CourseError(why.starts_with("file not found") ? file + ": course script not found" : why);
   toml::table root;
   try {
     root = toml::parse(ReadFile(course.script), file);
@@ -264,6 +314,8 @@ Course LoadCourse(const fs::path& path, const std::function<bool(const std::stri
   if (!section) top.Fail("the script has no [course] section");
   ReadCourseSection(*section, course, Where{file, LineOf(*section, 1)});
 
+  if (root.contains("state") && !root["state"].as_table())
+    Where{file, LineOf(*root.get("state"), 1)}.Fail("state: [state] is a section of fields, not a value");
   if (auto* state = root["state"].as_table())
     for (auto&& [key, value] : *state)
       course.state.push_back(MakeSetting(std::string(key.str()), value, Where{file, LineOf(value, 1)}));

@@ -10,12 +10,26 @@
 namespace course {
 namespace {
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
+// Record numbers are 16-bit: no program reads past record 32767, so no course text
+// is longer, and a source line holds at most 40 characters of up to 4 UTF-8 bytes and
+// a CR LF. Anything larger is refused before it is read, which keeps memory bounded.
+constexpr size_t kMostRecords = 32767;
+constexpr size_t kLongestSourceLine = rt::kRecordLength * 4 + 2;
+
+std::string ReadWholeFile(const std::filesystem::path& path, size_t most_bytes) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) throw CourseError(path.string() + ": file not found");
+  if (!std::filesystem::is_regular_file(status)) throw CourseError(path.string() + ": not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw CourseError(path.string() + ": cannot be read");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  std::string bytes(most_bytes + 1, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  if (bytes.size() > most_bytes)
+    throw CourseError(path.string() + ": larger than course text can be (at most " + std::to_string(kMostRecords) +
+                      " records)");
+  return bytes;
 }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -53,6 +67,8 @@ std::vector<std::string> ParseCourseTextSource(const std::string& text, const st
     if (bytes->size() > rt::kRecordLength)
       throw CourseError(where + "the line has " + std::to_string(bytes->size()) +
                         " characters; a record holds 40");
+    if (records.size() == kMostRecords)
+      throw CourseError(where + "course text holds at most " + std::to_string(kMostRecords) + " records");
     bytes->resize(rt::kRecordLength, ' ');
     records.push_back(std::move(*bytes));
   }
@@ -75,8 +91,11 @@ std::vector<std::string> ParseRecordFile(const std::string& bytes) {
 }
 
 std::vector<std::string> ReadCourseText(const std::filesystem::path& path) {
-  const std::string bytes = ReadWholeFile(path);
-  return IsRecordFile(path) ? ParseRecordFile(bytes) : ParseCourseTextSource(bytes, path.string());
+  const bool record_file = IsRecordFile(path);
+  // A record file may end in a short last record and end-of-file marks.
+  const std::string bytes =
+      ReadWholeFile(path, record_file ? (kMostRecords + 1) * rt::kRecordLength : kMostRecords * kLongestSourceLine);
+  return record_file ? ParseRecordFile(bytes) : ParseCourseTextSource(bytes, path.string());
 }
 
 std::string JoinRecords(const std::vector<std::string>& records) {

@@ -12,7 +12,8 @@ extern char** environ;
 
 namespace course::testing {
 
-Ran RunCommand(const std::string& binary, const std::vector<std::string>& args, const std::string& input) {
+Ran RunCommand(const std::string& binary, const std::vector<std::string>& args, const std::string& input,
+               const std::filesystem::path& cwd) {
   TempFolder io("run_command_io");
   WriteFile(io / "in", input);
   posix_spawn_file_actions_t actions;
@@ -20,6 +21,7 @@ Ran RunCommand(const std::string& binary, const std::vector<std::string>& args, 
   posix_spawn_file_actions_addopen(&actions, 0, (io / "in").c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, (io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, (io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   std::vector<char*> argv{const_cast<char*>(binary.c_str())};
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);

@@ -12,8 +12,10 @@ struct Ran {
   std::string err;   // standard error
 };
 
-// Runs `binary` with the arguments (no shell), with `input` on its standard input.
-Ran RunCommand(const std::string& binary, const std::vector<std::string>& args, const std::string& input = "");
+// Runs `binary` with the arguments (no shell), with `input` on its standard input,
+// in the folder `cwd` when one is given.
+Ran RunCommand(const std::string& binary, const std::vector<std::string>& args, const std::string& input = "",
+               const std::filesystem::path& cwd = {});
 
 // A fresh empty folder under the system's temp folder, removed when it goes.
 class TempFolder {

@@ -1,0 +1,235 @@
+// Bad inputs and faults, each through `course run` and `course check` as a user would
+// meet them: the message, the exit status, and that nothing is written anywhere but
+// the run folder, the dump folder, the log and the printer file.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "framework/runtime/png.h"
+#include "testing/support/run_course.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using course::testing::ReadFile;
+using course::testing::RunCommand;
+using course::testing::TempFolder;
+using course::testing::WriteFile;
+
+// The parts of the trial course a case changes; the rest is a course of one text page
+// that needs no sign-on.
+struct Script {
+  std::string title = "title = \"Trial\"";
+  std::string text = "text = \"text.txt\"";
+  std::string drives = "drives = { A = \"disk\" }";
+  std::string state;                        // line 11
+  std::string first = "FirstRecord = 1";    // line 14
+  std::string raw;                          // the whole script instead
+};
+
+std::string Compose(const Script& s) {
+  if (!s.raw.empty()) return s.raw;
+  return "[course]\n" + s.title + "\n" + s.text + "\n" + s.drives + "\n[state]\n" +
+         "PersonFirstName = \"A\"\nPersonLastName = \"B\"\nPersonSex = \"F\"\nCustomerName = \"C\"\n"
+         "ProductName = \"D\"\n" + s.state + "\n[[page]]\nprogram = \"text_page\"\n" + s.first +
+         "\nLastRecord = 2\nStartRow = \"5\"\nWindowOption = \"OPEN\"\n";
+}
+
+// Every path below the sandbox with its content (a link by its target), to see what a
+// command wrote.
+std::map<std::string, std::string> Contents(const fs::path& root) {
+  std::map<std::string, std::string> all;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string name = it->path().lexically_relative(root).string();
+    const fs::file_type type = fs::symlink_status(it->path()).type();
+    if (type == fs::file_type::symlink) all[name] = "-> " + fs::read_symlink(it->path()).string();
+    else if (type == fs::file_type::regular) all[name] = ReadFile(it->path());
+    else all[name] = "folder";
+  }
+  return all;
+}
+
+bool MayWrite(const std::string& path) {
+  for (const char* allowed : {"runs", "dump", "log", "printer.prn"})
+    if (path == allowed || path.starts_with(std::string(allowed) + "/")) return true;
+  return false;
+}
+
+class BadInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(sandbox_ / "course");
+    fs::copy(fs::path(COURSE_SOURCE_DIR) / "courses/demo/disk", sandbox_ / "course/disk");
+    WriteFile(sandbox_ / "course/text.txt", "One\nTwo\n");
+    WriteFile(sandbox_ / "keys", "");
+  }
+
+  // Runs the command in the sandbox and checks what it wrote.
+  course::testing::Ran Run(const std::vector<std::string>& args) {
+    const auto before = Contents(sandbox_.path());
+    auto ran = RunCommand(COURSE_BINARY, args, "", sandbox_.path());
+    for (const auto& [path, content] : Contents(sandbox_.path())) {
+      auto was = before.find(path);
+      if (was == before.end() || was->second != content) {
+        EXPECT_TRUE(MayWrite(path)) << "wrote " << path;
+      }
+    }
+    return ran;
+  }
+
+  static std::vector<std::string> RunArgs(std::vector<std::string> more = {}) {
+    std::vector<std::string> args{"run", "course", "--ui", "headless", "--keys", "keys", "--dump", "dump",
+                                  "--log", "log", "--printer", "printer.prn"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+
+  TempFolder sandbox_{"bad_input_test"};
+};
+
+struct Row {
+  std::string what;
+  Script script;
+  std::function<void(const fs::path& course)> prepare;
+  int run_status;
+  std::string run_message;  // on stderr
+  int check_status;         // -1: course check does not apply
+  std::string check_message;
+};
+
+TEST_F(BadInputTest, CourseScriptsAndNumbersEndWithTheirMessage) {
+  const std::string loop = "loop";
+  auto loop_link = [](const fs::path& course) { fs::create_symlink("loop", course / "loop"); };
+  const std::string long_name(300, 'n');
+  const std::string too_many = "Too many levels of symbolic links";
+  const Row rows[] = {
+      {"text path a loop of links", {.text = "text = \"loop\""}, loop_link,
+       2, "course.toml:3: [course] text: course/loop: " + too_many, 2, "course.toml:3: [course] text: "},
+      {"logo name over 255 bytes", {.text = "text = \"text.txt\"\nlogo = \"" + long_name + "\""}, nullptr,
+       2, "course.toml:4: [course] logo: course/" + long_name + ": File name too long", 2, "File name too long"},
+      {"drive folder a loop of links", {.drives = "drives = { A = \"loop\" }"}, loop_link,
+       2, "course.toml:4: [course] drives.A: course/loop: " + too_many, 2, too_many},
+      {"text colour cell -1: past low memory", {.state = "TextColourCell = -1"}, nullptr,
+       1, "text_page: Illegal function call", 0, ""},
+      {"text colour cell 1e10: no address", {.state = "TextColourCell = 1e10"}, nullptr,
+       1, "text_page: Overflow", 0, ""},
+      {"text colour cell nan", {.state = "TextColourCell = nan"}, nullptr,
+       2, "course.toml:11: field TextColourCell: nan is not a number the block can hold", 2, "course.toml:11:"},
+      {"text colour cell inf", {.state = "TextColourCell = inf"}, nullptr,
+       2, "course.toml:11: field TextColourCell: inf is not a number the block can hold", 2, "course.toml:11:"},
+      {"driver page -1", {.state = "DriverPage = -1"}, nullptr,
+       2, "course.toml:11: field DriverPage: -1 is not a whole number from 0 to 32767", 2, "course.toml:11:"},
+      {"driver page nan", {.state = "DriverPage = nan"}, nullptr,
+       2, "course.toml:11: field DriverPage: nan is not a number the block can hold", 2, "course.toml:11:"},
+      {"first record 1e300", {.first = "FirstRecord = 1e300"}, nullptr,
+       2, "course.toml:14: field FirstRecord: 1e+300 is not a number the block can hold", 2, "course.toml:14:"},
+      {"first record inf", {.first = "FirstRecord = inf"}, nullptr,
+       2, "course.toml:14: field FirstRecord: inf is not a number the block can hold", 2, "course.toml:14:"},
+      {"first record nan", {.first = "FirstRecord = -nan"}, nullptr,
+       2, "course.toml:14: field FirstRecord: ", 2, "course.toml:14:"},
+      {"state given as a value",
+       {.raw = "state = 5\n[course]\ntext = \"text.txt\"\n[[page]]\nprogram = \"continue_page\"\n"}, nullptr,
+       2, "course.toml:1: state: [state] is a section of fields, not a value", 2, "course.toml:1:"},
+      {"the same index twice", {.state = "VariantChoice = { 0010 = 2, 10 = 3 }"}, nullptr,
+       2, "course.toml:11: field VariantChoice: index 10 is given twice", 2, "course.toml:11:"},
+      {"title outside code page 437", {.title = "title = \"Snow \xE2\x98\x83\""}, nullptr,
+       2, "course.toml:2: [course] title: character 6 is not in code page 437", 2, "course.toml:2:"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::remove_all(sandbox_ / "dump");
+    fs::remove_all(sandbox_ / "course/loop");
+    WriteFile(sandbox_ / "course/course.toml", Compose(row.script));
+    if (row.prepare) row.prepare(sandbox_ / "course");
+    auto ran = Run(RunArgs());
+    EXPECT_EQ(ran.status, row.run_status) << ran.err;
+    EXPECT_NE(ran.err.find(row.run_message), std::string::npos) << ran.err;
+    if (row.run_status == 2) {
+      EXPECT_FALSE(fs::exists(sandbox_ / "dump"));
+    }
+    ran = Run({"check", "course"});
+    EXPECT_EQ(ran.status, row.check_status) << ran.err;
+    EXPECT_NE(ran.err.find(row.check_message), std::string::npos) << ran.err;
+  }
+}
+
+TEST_F(BadInputTest, TheCourseArgumentALoopOfLinks) {
+  fs::create_symlink("loop", sandbox_ / "loop");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"run", "loop", "--keys", "keys"},
+                                               std::vector<std::string>{"check", "loop"}}) {
+    const auto ran = Run(args);
+    EXPECT_EQ(ran.status, 2) << ran.err;
+    EXPECT_NE(ran.err.find("loop: Too many levels of symbolic links"), std::string::npos) << ran.err;
+  }
+}
+
+TEST_F(BadInputTest, KeyScriptOfOneLongLine) {
+  WriteFile(sandbox_ / "course/course.toml", Compose({}));
+  WriteFile(sandbox_ / "keys", "{" + std::string(2'000'000, 'x') + "}");
+  const auto ran = Run(RunArgs());
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.err, "keys:1:1: unknown key {" + std::string(40, 'x') + "...}\n");
+}
+
+TEST_F(BadInputTest, ASnapshotThatCannotBeWrittenStopsTheRunAndLeavesNoPart) {
+  WriteFile(sandbox_ / "course/course.toml", Compose({}));
+  const std::string name(252, 's');  // "001-" + name + ".txt" is longer than a name may be
+  WriteFile(sandbox_ / "keys", "{snap " + name + "}");
+  const auto ran = Run(RunArgs());
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.err.find(name + ".txt: cannot be written: File name too long"), std::string::npos) << ran.err;
+  EXPECT_TRUE(ran.err.starts_with("course run: snapshot dump/0")) << ran.err;
+  for (const auto& entry : fs::directory_iterator(sandbox_ / "dump")) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+    EXPECT_GT(entry.file_size(), 0u) << entry.path();
+  }
+}
+
+TEST_F(BadInputTest, TextBuildOfAFolderAndDumpOfAnEndlessFile) {
+  auto ran = Run({"text", "build", "course", "out.dat"});
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.err, "course: not a file\n");
+  EXPECT_FALSE(fs::exists(sandbox_ / "out.dat"));
+  ran = Run({"text", "dump", "/dev/zero"});
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.err, "/dev/zero: not a file\n");
+}
+
+// However the run is stopped, every snapshot file it leaves is whole: a killed run
+// leaves at most a temporary file of its own form.
+TEST_F(BadInputTest, KillingARunLeavesOnlyWholeSnapshots) {
+  std::string keys;
+  for (int i = 0; i < 400; ++i) keys += "{snap s" + std::to_string(i) + "}{wait 1}";
+  WriteFile(sandbox_ / "course/course.toml", Compose({}));
+  WriteFile(sandbox_ / "keys", keys);
+  for (int delay_ms : {150, 300, 450}) {
+    fs::remove_all(sandbox_ / "dump");
+    const std::string dump = (sandbox_ / "dump").string(), course = (sandbox_ / "course").string(),
+                      script = (sandbox_ / "keys").string();
+    std::vector<const char*> argv{COURSE_BINARY, "run", course.c_str(), "--ui", "headless", "--keys",
+                                  script.c_str(), "--dump", dump.c_str(), nullptr};
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, COURSE_BINARY, nullptr, nullptr, const_cast<char**>(argv.data()), nullptr), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    for (const auto& entry : fs::directory_iterator(sandbox_ / "dump")) {
+      const std::string name = entry.path().filename().string();
+      SCOPED_TRACE(name);
+      if (name.starts_with(".snapshot-")) continue;
+      EXPECT_GT(entry.file_size(), 0u);
+      if (name.ends_with(".png")) EXPECT_NO_THROW(rt::ReadPng(entry.path()));
+      if (name.ends_with(".txt")) EXPECT_TRUE(ReadFile(entry.path()).starts_with("program "));
+    }
+  }
+}
+
+}  // namespace
