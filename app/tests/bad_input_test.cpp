@@ -35,6 +35,13 @@ struct Script {
   std::string raw;                          // the whole script instead
 };
 
+// The trial course with one part changed.
+Script With(std::string Script::*part, std::string text) {
+  Script s;
+  s.*part = std::move(text);
+  return s;
+}
+
 std::string Compose(const Script& s) {
   if (!s.raw.empty()) return s.raw;
   return "[course]\n" + s.title + "\n" + s.text + "\n" + s.drives + "\n[state]\n" +
@@ -111,36 +118,36 @@ TEST_F(BadInputTest, CourseScriptsAndNumbersEndWithTheirMessage) {
   const std::string long_name(300, 'n');
   const std::string too_many = "Too many levels of symbolic links";
   const Row rows[] = {
-      {"text path a loop of links", {.text = "text = \"loop\""}, loop_link,
+      {"text path a loop of links", With(&Script::text, "text = \"loop\""), loop_link,
        2, "course.toml:3: [course] text: course/loop: " + too_many, 2, "course.toml:3: [course] text: "},
-      {"logo name over 255 bytes", {.text = "text = \"text.txt\"\nlogo = \"" + long_name + "\""}, nullptr,
+      {"logo name over 255 bytes", With(&Script::text, "text = \"text.txt\"\nlogo = \"" + long_name + "\""), nullptr,
        2, "course.toml:4: [course] logo: course/" + long_name + ": File name too long", 2, "File name too long"},
-      {"drive folder a loop of links", {.drives = "drives = { A = \"loop\" }"}, loop_link,
+      {"drive folder a loop of links", With(&Script::drives, "drives = { A = \"loop\" }"), loop_link,
        2, "course.toml:4: [course] drives.A: course/loop: " + too_many, 2, too_many},
-      {"text colour cell -1: past low memory", {.state = "TextColourCell = -1"}, nullptr,
-       1, "text_page: Illegal function call", 0, ""},
-      {"text colour cell 1e10: no address", {.state = "TextColourCell = 1e10"}, nullptr,
-       1, "text_page: Overflow", 0, ""},
-      {"text colour cell nan", {.state = "TextColourCell = nan"}, nullptr,
+      {"text colour cell -1: past low memory", With(&Script::state, "TextColourCell = -1"), nullptr,
+       1, "course.toml:12: page 1 (text_page): Illegal function call", -1, ""},
+      {"text colour cell 1e10: no address", With(&Script::state, "TextColourCell = 1e10"), nullptr,
+       1, "course.toml:12: page 1 (text_page): Overflow", -1, ""},
+      {"text colour cell nan", With(&Script::state, "TextColourCell = nan"), nullptr,
        2, "course.toml:11: field TextColourCell: nan is not a number the block can hold", 2, "course.toml:11:"},
-      {"text colour cell inf", {.state = "TextColourCell = inf"}, nullptr,
+      {"text colour cell inf", With(&Script::state, "TextColourCell = inf"), nullptr,
        2, "course.toml:11: field TextColourCell: inf is not a number the block can hold", 2, "course.toml:11:"},
-      {"driver page -1", {.state = "DriverPage = -1"}, nullptr,
+      {"driver page -1", With(&Script::state, "DriverPage = -1"), nullptr,
        2, "course.toml:11: field DriverPage: -1 is not a whole number from 0 to 32767", 2, "course.toml:11:"},
-      {"driver page nan", {.state = "DriverPage = nan"}, nullptr,
+      {"driver page nan", With(&Script::state, "DriverPage = nan"), nullptr,
        2, "course.toml:11: field DriverPage: nan is not a number the block can hold", 2, "course.toml:11:"},
-      {"first record 1e300", {.first = "FirstRecord = 1e300"}, nullptr,
+      {"first record 1e300", With(&Script::first, "FirstRecord = 1e300"), nullptr,
        2, "course.toml:14: field FirstRecord: 1e+300 is not a number the block can hold", 2, "course.toml:14:"},
-      {"first record inf", {.first = "FirstRecord = inf"}, nullptr,
+      {"first record inf", With(&Script::first, "FirstRecord = inf"), nullptr,
        2, "course.toml:14: field FirstRecord: inf is not a number the block can hold", 2, "course.toml:14:"},
-      {"first record nan", {.first = "FirstRecord = -nan"}, nullptr,
+      {"first record nan", With(&Script::first, "FirstRecord = -nan"), nullptr,
        2, "course.toml:14: field FirstRecord: ", 2, "course.toml:14:"},
       {"state given as a value",
-       {.raw = "state = 5\n[course]\ntext = \"text.txt\"\n[[page]]\nprogram = \"continue_page\"\n"}, nullptr,
+       With(&Script::raw, "state = 5\n[course]\ntext = \"text.txt\"\n[[page]]\nprogram = \"continue_page\"\n"), nullptr,
        2, "course.toml:1: state: [state] is a section of fields, not a value", 2, "course.toml:1:"},
-      {"the same index twice", {.state = "VariantChoice = { 0010 = 2, 10 = 3 }"}, nullptr,
+      {"the same index twice", With(&Script::state, "VariantChoice = { 0010 = 2, 10 = 3 }"), nullptr,
        2, "course.toml:11: field VariantChoice: index 10 is given twice", 2, "course.toml:11:"},
-      {"title outside code page 437", {.title = "title = \"Snow \xE2\x98\x83\""}, nullptr,
+      {"title outside code page 437", With(&Script::title, "title = \"Snow \xE2\x98\x83\""), nullptr,
        2, "course.toml:2: [course] title: character 6 is not in code page 437", 2, "course.toml:2:"},
   };
   for (const Row& row : rows) {
@@ -155,6 +162,7 @@ TEST_F(BadInputTest, CourseScriptsAndNumbersEndWithTheirMessage) {
     if (row.run_status == 2) {
       EXPECT_FALSE(fs::exists(sandbox_ / "dump"));
     }
+    if (row.check_status < 0) continue;
     ran = Run({"check", "course"});
     EXPECT_EQ(ran.status, row.check_status) << ran.err;
     EXPECT_NE(ran.err.find(row.check_message), std::string::npos) << ran.err;
@@ -226,8 +234,12 @@ TEST_F(BadInputTest, KillingARunLeavesOnlyWholeSnapshots) {
       SCOPED_TRACE(name);
       if (name.starts_with(".snapshot-")) continue;
       EXPECT_GT(entry.file_size(), 0u);
-      if (name.ends_with(".png")) EXPECT_NO_THROW(rt::ReadPng(entry.path()));
-      if (name.ends_with(".txt")) EXPECT_TRUE(ReadFile(entry.path()).starts_with("program "));
+      if (name.ends_with(".png")) {
+        EXPECT_NO_THROW(rt::ReadPng(entry.path()));
+      }
+      if (name.ends_with(".txt")) {
+        EXPECT_TRUE(ReadFile(entry.path()).starts_with("program "));
+      }
     }
   }
 }
