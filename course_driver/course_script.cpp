@@ -209,9 +209,12 @@ FieldSetting PageRecord(const char* field, const toml::table& page, const TextSp
     const Where at{page_at.file, LineOf(*node, page_at.line)};
     line = at.line;
     number = ToNumber(*node, at, field);
-    if (number != std::floor(number) || number < 1 || number > span.count)
-      at.Fail("field " + std::string(field) + ": " + std::string(field) + " counts from 1 inside " +
-              span.file.string() + ", which has records 1-" + std::to_string(span.count));
+    if (number != std::floor(number) || number < 1 || number > span.count) {
+      std::ostringstream given;
+      given << number;
+      at.Fail("field " + std::string(field) + ": " + given.str() + " is not a record of " + span.file.string() +
+              " (it has records 1-" + std::to_string(span.count) + ", counted from its first line)");
+    }
   }
   const float record = static_cast<float>(span.first) + number - 1;
   return {field, line, [first, record](CourseState& s) { (first ? s.FirstRecord : s.LastRecord) = record; }};

@@ -181,9 +181,9 @@ TEST(CourseScript, BadPageTextNamesTheLineAndTheFile) {
     std::string page;
     std::string message;  // after "<folder>/course.toml:"
   } cases[] = {
-      {"text = \"intro.txt\"\nFirstRecord = 0\n", "7: field FirstRecord: FirstRecord counts from 1 inside "},
-      {"text = \"intro.txt\"\nLastRecord = 4\n", "7: field LastRecord: LastRecord counts from 1 inside "},
-      {"text = \"intro.txt\"\nFirstRecord = 1.5\n", "7: field FirstRecord: FirstRecord counts from 1 inside "},
+      {"text = \"intro.txt\"\nFirstRecord = 0\n", "7: field FirstRecord: 0 is not a record of "},
+      {"text = \"intro.txt\"\nLastRecord = 4\n", "7: field LastRecord: 4 is not a record of "},
+      {"text = \"intro.txt\"\nFirstRecord = 1.5\n", "7: field FirstRecord: 1.5 is not a record of "},
       {"text = \"intro.txt\"\nFirstRecord = \"2\"\n", "7: field FirstRecord: expected a number"},
       {"text = 3\n", "6: field text: expected a file name in quotes"},
       {"text = \"missing.txt\"\n", "6: field text: file not found: "},
