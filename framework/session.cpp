@@ -32,6 +32,13 @@ SessionResult Session::Fail(const std::string& program, const rt::RuntimeError& 
   return failure;
 }
 
+SessionResult Session::End(const std::string& reason) {
+  observer_->OnEnd(reason);
+  SessionResult ended;
+  ended.reason = reason;
+  return ended;
+}
+
 SessionResult Session::Run(const std::string& first) {
   std::string name = first;
   if (!registry_.Has(name)) return Fail(name, ProgramNotFound(name));
@@ -44,13 +51,11 @@ SessionResult Session::Run(const std::string& first) {
     } catch (const rt::RuntimeError& e) {
       return Fail(name, e);
     } catch (const rt::RunEnded& e) {
-      observer_->OnEnd(e.reason);
-      return {.outcome = Outcome::Ended, .reason = e.reason};
+      return End(e.reason);
     }
     if (size_t sent = pc_.printer().TakeSentCount()) observer_->OnPrinted(sent);
     if (!next) {
-      observer_->OnEnd("course");
-      return {.outcome = Outcome::Ended, .reason = "course"};
+      return End("course");
     }
     observer_->OnHandOff(name, *next);
     if (!registry_.Has(*next)) return Fail(name, ProgramNotFound(*next));

@@ -44,6 +44,7 @@ class Session {
  private:
   void StartProgram(const std::string& name);
   SessionResult Fail(const std::string& program, const rt::RuntimeError& error);
+  SessionResult End(const std::string& reason);
 
   rt::Machine& pc_;
   CourseState& state_;
