@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/modules.h"
 #include "app/programs.h"
 #include "app/run_failure.h"
 #include "app/run_observer.h"
@@ -16,7 +17,7 @@
 #include "framework/session.h"
 #include "hosts/headless/headless_host.h"
 #ifdef COURSE_HAVE_WINDOW
-#include "hosts/window/window_host.h"
+#include "hosts/window/window_module.h"
 #endif
 
 namespace app {
@@ -68,7 +69,7 @@ struct Refusal {
 struct RunHost {
   std::unique_ptr<headless::HeadlessHost> headless;
 #ifdef COURSE_HAVE_WINDOW
-  std::unique_ptr<window::WindowHost> window;
+  std::unique_ptr<window::Window> window;
 #endif
   bool walkthrough = false;  // headless, on the course's own walkthrough.keys
 
@@ -165,20 +166,25 @@ int64_t LocalClockUs() {
   return ((t->tm_hour * 60LL + t->tm_min) * 60 + t->tm_sec) * 1'000'000;
 }
 
-// The window, or null when --ui auto may fall back to headless.
-std::unique_ptr<window::WindowHost> OpenWindow(const RunOptions& o, const course::Course& course,
-                                               const fs::path& run_folder, int64_t clock_us) {
-  auto window = window::WindowHost::Open({
-      .title = course.title,
-      .sound = !o.no_sound,
-      .square_pixels = o.square_pixels,
-      .fullscreen = o.fullscreen,
-      .screenshot_folder = run_folder,
-      .clock_start_us = clock_us < 0 ? LocalClockUs() : clock_us,
-  });
-  if (!window && o.ui != Ui::kAuto)
-    throw Refusal{"course run: cannot open a window: " + window::WindowHost::LastError()};
-  if (!window) std::cerr << "course run: no window (" << window::WindowHost::LastError() << "); running headless\n";
+// The window, from its module, or null when --ui auto may fall back to headless.
+std::unique_ptr<window::Window> OpenWindow(const RunOptions& o, const course::Course& course,
+                                           const fs::path& run_folder, int64_t clock_us) {
+  std::string error;
+  std::unique_ptr<window::Window> window;
+  try {
+    const auto open = ModuleEntry<window::OpenWindowEntry>(window::kWindowModuleFile, window::kOpenWindowEntry);
+    window.reset(open({.title = course.title,
+                       .sound = !o.no_sound,
+                       .square_pixels = o.square_pixels,
+                       .fullscreen = o.fullscreen,
+                       .screenshot_folder = run_folder,
+                       .clock_start_us = clock_us < 0 ? LocalClockUs() : clock_us},
+                      error));
+  } catch (const ModuleError& e) {
+    error = e.what();
+  }
+  if (!window && o.ui != Ui::kAuto) throw Refusal{"course run: cannot open a window: " + error};
+  if (!window) std::cerr << "course run: no window (" << error << "); running headless\n";
   return window;
 }
 #endif
@@ -217,7 +223,11 @@ std::unique_ptr<headless::SnapshotWriter> MakeSnapshots(const RunOptions& o, Run
 
 // Step 3, the machine: its printer and its events in the log.
 void ConnectMachine(rt::Machine& pc, const RunOptions& o, const fs::path& run_folder, EventLog& log) {
-  pc.printer().SetSink(MakePrinterSink(o.printer, run_folder));
+  try {
+    pc.printer().SetSink(MakePrinterSink(o.printer, run_folder));
+  } catch (const ModuleError& e) {
+    throw Refusal{"course run: --printer-pdf: " + std::string(e.what())};
+  }
   if (o.printer_fail != rt::PrinterFailure::None) pc.printer().SetFailure(o.printer_fail);
   pc.on_event = [&log](const std::string& event) { log.Write(event); };
 }

@@ -3,7 +3,8 @@
 #include <sstream>
 #include <vector>
 
-#include "hosts/printer_pdf/pdf_printer_sink.h"
+#include "app/modules.h"
+#include "hosts/printer_pdf/pdf_module.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -40,7 +41,9 @@ std::unique_ptr<rt::PrinterSink> MakePrinterSink(const PrinterOptions& o, const 
   else if (!o.file.empty()) printer = rt::FileSink(o.file);
   else printer = std::make_unique<RunFolderSink>(run_folder, rt::FileSink(run_folder / "printer.prn"));
   if (o.pdf.empty()) return printer;
-  return printer_pdf::CopyingSink(std::move(printer), printer_pdf::PdfSink(o.pdf));
+  const auto copy_to_pdf =
+      ModuleEntry<printer_pdf::CopyToPdfEntry>(printer_pdf::kPdfModuleFile, printer_pdf::kCopyToPdfEntry);
+  return std::unique_ptr<rt::PrinterSink>(copy_to_pdf(printer.release(), o.pdf));
 }
 
 }  // namespace app

@@ -16,6 +16,7 @@ struct PrinterOptions {
   std::string pdf;       // --printer-pdf
 };
 
+// The PDF sink is a module (pdf_module.h); one that cannot be opened is a ModuleError.
 std::unique_ptr<rt::PrinterSink> MakePrinterSink(const PrinterOptions& options,
                                                  const std::filesystem::path& run_folder);
 

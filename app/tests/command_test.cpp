@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "testing/support/run_course.h"
 
@@ -103,6 +105,31 @@ TEST_F(CommandTest, AutoRunsHeadlessWhenTheDisplayCannotBeReached) {
                                                "--ui", "auto", "--dump", (folder_ / "dump").string()});
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_NE(ran.out.find("snapshots in"), std::string::npos) << ran.out;
+}
+
+// The window and the PDF sink are modules: a headless run loads neither SDL nor cairo
+// (the dynamic loader's own trace says what it loads), and --printer-pdf opens the
+// PDF module when it is asked for.
+TEST_F(CommandTest, AHeadlessRunLoadsTheWindowAndPdfLibrariesOnlyWhenAskedFor) {
+  const std::string course = Script("[course]\ntext = \"course.txt\"\n[state]\nPersonFirstName = \"A\"\n"
+                                    "PersonLastName = \"B\"\nPersonSex = \"F\"\nCustomerName = \"C\"\n"
+                                    "ProductName = \"D\"\n[[page]]\nprogram = \"continue_page\"\n");
+  WriteFile(folder_ / "keys", " ");
+  const std::vector<std::string> run = {"LD_DEBUG=files", COURSE_BINARY, "run", course, "--ui", "headless",
+                                        "--keys", (folder_ / "keys").string()};
+  const auto plain = RunCommand("/usr/bin/env", run);
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_NE(plain.err.find("libc.so"), std::string::npos) << "no loader trace";
+  for (const char* library : {"libSDL2", "libcairo", "course-window.so", "course-pdf.so", "libpulse", "libasound"})
+    EXPECT_EQ(plain.err.find(library), std::string::npos) << library;
+
+  std::vector<std::string> with_pdf = run;
+  with_pdf.insert(with_pdf.end(), {"--printer-pdf", (folder_ / "out.pdf").string()});
+  const auto pdf = RunCommand("/usr/bin/env", with_pdf);
+  EXPECT_EQ(pdf.status, 0) << pdf.err;
+  EXPECT_NE(pdf.err.find("course-pdf.so"), std::string::npos);
+  EXPECT_NE(pdf.err.find("libcairo"), std::string::npos);
+  EXPECT_EQ(pdf.err.find("libSDL2"), std::string::npos);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "hosts/window/picture_scaler.h"
 #include "hosts/window/screen_pictures.h"
 #include "hosts/window/speaker.h"
+#include "hosts/window/window_module.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -33,16 +34,7 @@ class Screen;
 
 namespace window {
 
-struct WindowOptions {
-  std::string title;                        // UTF-8
-  bool sound = true;                        // the beep
-  bool square_pixels = false;               // whole multiples instead of 4:3
-  bool fullscreen = false;                  // start in fullscreen
-  std::filesystem::path screenshot_folder;  // F12 saves here
-  int64_t clock_start_us = 0;               // microseconds since midnight at the start
-};
-
-class WindowHost : public rt::Host {
+class WindowHost : public Window {
  public:
   // The window, or nullptr with the reason in LastError() (no display, say).
   static std::unique_ptr<WindowHost> Open(const WindowOptions& options);
@@ -55,7 +47,7 @@ class WindowHost : public rt::Host {
 
   // After the run: when it failed, the screen with the run-time's message stays until
   // a key or the window is closed.
-  void Finish(rt::Machine& machine, bool failed);
+  void Finish(rt::Machine& machine, bool failed) override;
 
  private:
   explicit WindowHost(const WindowOptions& options);

@@ -1,0 +1,24 @@
+// The modules beside the course binary (the window, the PDF sink), opened only when a
+// run needs them, so that a run loads no library it does not use.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace app {
+
+// A module that cannot be opened, or lacks its entry point; the message says which.
+class ModuleError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The address of `entry` in the module file `file` beside the course binary; the
+// module stays loaded for the rest of the process.
+void* OpenModuleEntry(const char* file, const char* entry);
+
+template <class Entry>
+Entry ModuleEntry(const char* file, const char* entry) {
+  return reinterpret_cast<Entry>(OpenModuleEntry(file, entry));
+}
+
+}  // namespace app

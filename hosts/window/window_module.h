@@ -1,0 +1,37 @@
+// The window as the course command sees it. The window host is built as a module of
+// its own (course-window.so beside the course binary), which the command opens only
+// when it shows a window, so that a headless run never loads SDL, the display's or
+// the sound's libraries. This header is all the command includes of it.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "framework/runtime/host.h"
+
+namespace window {
+
+struct WindowOptions {
+  std::string title;                        // UTF-8
+  bool sound = true;                        // the beep
+  bool square_pixels = false;               // whole multiples instead of 4:3
+  bool fullscreen = false;                  // start in fullscreen
+  std::filesystem::path screenshot_folder;  // F12 saves here
+  int64_t clock_start_us = 0;               // microseconds since midnight at the start
+};
+
+// A host that is a window.
+class Window : public rt::Host {
+ public:
+  // After the run: when it failed, the screen with the run-time's message stays until
+  // a key or the window is closed.
+  virtual void Finish(rt::Machine& machine, bool failed) = 0;
+};
+
+// The module's file, beside the course binary, and its entry point, found by this name: a new window (the caller owns it), or
+// null with the reason in `error` (no display, say).
+inline constexpr char kWindowModuleFile[] = "course-window.so";
+inline constexpr char kOpenWindowEntry[] = "course_open_window";
+using OpenWindowEntry = Window* (*)(const WindowOptions& options, std::string& error);
+
+}  // namespace window
