@@ -30,7 +30,6 @@ class BoxPage : public course::WaitingProgram {
 
   void DrawBox();
   void ShowGroup();
-  void DiscardTypedKeys();
   void PrintMarkedRecord(const std::string& text);
 
   // The current box: rows BoxTop..BoxBottom, columns BoxLeft..BoxRight, inclusive.

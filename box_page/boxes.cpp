@@ -33,20 +33,13 @@ void BoxPage::ShowGroup() {
   pc.SetColours(rt::ToInt16(state.Colour15), 0, 0);
   pc.MoveCursor(25, 60, 0);
   pc.PrintText(kContinuePrompt);
-  DiscardTypedKeys();
+  DiscardTypedKeys();  // keys typed while the group was being written do not count
   pc.ReadKeys(1);
 
   // Blanks row 25 from column 40 to 79 (the background is 0 again).
   pc.SetColours(BoxColour);
   pc.MoveCursor(25, 40, 0);
   pc.PrintText(std::string(40, ' '));
-}
-
-// Keys typed while the group was being written do not count: only a key pressed after
-// the prompt has appeared ends the wait.
-void BoxPage::DiscardTypedKeys() {
-  while (!pc.PollKey().empty()) {
-  }
 }
 
 // Only the first "&" is a marker: it and the character after it, whatever that is,

@@ -4,6 +4,7 @@
 
 #include "course_driver/course_driver.h"
 #include "framework/runtime/cp437.h"
+#include "framework/runtime/keyboard.h"
 #include "framework/runtime/machine.h"
 
 namespace course {
@@ -39,11 +40,11 @@ class SignOnScreen {
     for (;;) {
       ShowField(row, text, width);
       const uint8_t key = ReadKey();
-      if (key == 13) {
+      if (key == rt::ascii::kEnter) {
         while (!text.empty() && text.back() == ' ') text.pop_back();
         if (!text.empty()) break;
         Refuse("Please type an answer before pressing Enter.");
-      } else if (key == 8) {
+      } else if (key == rt::ascii::kBackspace) {
         if (text.empty()) Refuse("There is nothing to delete.");
         else text.pop_back();
       } else if (key == 0) {

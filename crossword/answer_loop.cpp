@@ -5,12 +5,11 @@
 
 #include "crossword/crossword.h"
 #include "framework/text_value.h"
+#include "framework/runtime/keyboard.h"
 
 namespace crossword {
 namespace {
 
-constexpr char kBackspace = '\b';
-constexpr char kEnter = '\r';
 
 // A key of one character: a small letter becomes its capital.
 std::string Folded(std::string key) {
@@ -50,7 +49,7 @@ void Crossword::AnswerLoop() {
 // being printed again.
 std::string Crossword::ReadChoiceKey() {
   for (;;) {
-    DiscardWaitingKeys();
+    DiscardTypedKeys();
     std::string key;
     while (key.empty()) key = pc.PollKey();
     if (key.size() == 1) return key;
@@ -106,7 +105,7 @@ void Crossword::ReadAnswer(int row, int column, int width) {
     state.EntryLines[1].clear();
     pc.MoveCursor(row, column);
     pc.PrintText(std::string(static_cast<size_t>(width), '_'));
-    DiscardWaitingKeys();
+    DiscardTypedKeys();
     TypeIntoField(row, column, width);
     state.EntryLines[1].resize(std::max(state.EntryLines[1].size(), empty_field.size()), ' ');
     if (state.EntryLines[1] == empty_field) pc.Beep();
@@ -126,7 +125,7 @@ void Crossword::TypeIntoField(int row, int column, int width) {
     pc.MoveCursor(row, column + count, 1, 0, 7);
     const std::string key = Folded(pc.ReadKeys(1));
     state.ScratchValue = CodeOf(key);
-    if (key[0] == kBackspace) {
+    if (key[0] == rt::ascii::kBackspace) {
       if (count == 0) {
         pc.Beep();
         continue;
@@ -139,11 +138,11 @@ void Crossword::TypeIntoField(int row, int column, int width) {
     }
     ChangeColours(state.Colour15, 0);
     state.EntryLines[1] = typed;
-    if (count >= width && key[0] != kEnter) {
+    if (count >= width && key[0] != rt::ascii::kEnter) {
       pc.Beep();
       continue;
     }
-    if (key[0] == kEnter) return;
+    if (key[0] == rt::ascii::kEnter) return;
     typed += key;
     pc.PrintText(key);
   }
@@ -181,11 +180,6 @@ void Crossword::ClearPromptRows() {
   pc.PrintText(std::string(79, ' '));
   pc.MoveCursor(25, 1);
   pc.PrintText(std::string(79, ' '));
-}
-
-void Crossword::DiscardWaitingKeys() {
-  while (!pc.PollKey().empty()) {
-  }
 }
 
 // A thin-line cursor, and the request for the next page's wait.

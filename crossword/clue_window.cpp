@@ -4,6 +4,7 @@
 // "scroll.bin" and then reads and shows only the record that comes into view.
 #include "crossword/crossword.h"
 #include "framework/text_value.h"
+#include "framework/runtime/keyboard.h"
 
 namespace crossword {
 namespace {
@@ -15,7 +16,7 @@ constexpr int kBottomClueRow = 20;
 constexpr int kClueLines = kBottomClueRow - kTopClueRow + 1;
 constexpr int kClueWidth = 33;
 
-constexpr uint8_t kUp = 72, kPgUp = 73, kDown = 80, kPgDn = 81;
+using rt::scan::kDown, rt::scan::kPgDn, rt::scan::kPgUp, rt::scan::kUp;
 
 // The parameter block the routine reads at 0000:0180: one line, the window's inside
 // as top, left, bottom, right (from 0) and light grey on black for the vacated line.

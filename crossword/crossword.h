@@ -107,7 +107,6 @@ class Crossword : public course::WaitingProgram {
   void RevealWord(int index);
   std::string AnswerFor(int index) const;
   void ClearPromptRows();
-  void DiscardWaitingKeys();
   void EndProgram();
 
   // The page and the grid.

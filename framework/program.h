@@ -42,6 +42,17 @@ class Program {
   // The hand-off at the end of every lesson program: to the program NextProgram names.
   std::string HandOff() const { return state.NextProgram; }
 
+  // Throws away the keys typed ahead, so that only a key pressed from now on counts.
+  void DiscardTypedKeys() {
+    while (!pc.PollKey().empty()) {
+    }
+  }
+
+  // Sets the graphics text colour in the low-memory cell TextColourCell names.
+  void SetTextColour(float colour) {
+    pc.SetGraphicsTextColour(rt::ToAddress(state.TextColourCell), rt::ToInt16(colour));
+  }
+
   // Reports an answer of the learner's, for the log and the LMS.
   void Report(const Interaction& interaction) const {
     if (interactions_) interactions_->OnInteraction(interaction);

@@ -1,6 +1,7 @@
 // Everything the learner types into the worksheet: the one-line entry field with its
 // own blinking mark (the hardware cursor stays hidden), the Y/N answer to the change
 // question, and the folding of type codes.
+#include "framework/runtime/keyboard.h"
 #include "objection_worksheet/objection_worksheet.h"
 
 namespace objection_worksheet {
@@ -12,9 +13,6 @@ constexpr int kQuestionBlanks = 65;
 // The mark blinks once every 50 empty keyboard polls.
 constexpr int kPollsPerBlink = 50;
 constexpr float kUnderscore = 95;
-
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
 
 }  // namespace
 
@@ -29,8 +27,7 @@ Text NormaliseTypeCode(const Text& code) {
 // written at the cursor in the current colours. Keys typed before the field is ready
 // are thrown away. Every key's code is left in ScratchValue.
 Text ObjectionWorksheet::EditLine() {
-  while (!pc.PollKey().empty()) {
-  }
+  DiscardTypedKeys();
   FieldText.clear();
   CursorMark = kUnderscore;
   for (;;) {
@@ -64,12 +61,12 @@ bool ObjectionWorksheet::TakeFieldKey() {
   const float length = static_cast<float>(FieldText.size());
   if (Key == " " && FieldText.empty()) return Refuse();
   if (Key.size() == 2) return false;
-  if (code == kBackspace && FieldText.empty()) return Refuse();
-  if (code == kBackspace) {
+  if (code == rt::ascii::kBackspace && FieldText.empty()) return Refuse();
+  if (code == rt::ascii::kBackspace) {
     EraseLastCharacter();
     return false;
   }
-  if (code == kEnter) {
+  if (code == rt::ascii::kEnter) {
     if (FieldText.empty() && EntryNumber == 1) return Refuse();
     pc.PrintText(Text(static_cast<size_t>(FieldWidth - length), ' '));
     EntryNumber += 1;
@@ -104,8 +101,7 @@ bool ObjectionWorksheet::Refuse() {
 Text ObjectionWorksheet::ReadYesNo() {
   for (;;) {
     PrintAt(24, 10, kChangeQuestion);
-    while (!pc.PollKey().empty()) {
-    }
+    DiscardTypedKeys();
     int code = static_cast<unsigned char>(pc.ReadKeys(1)[0]);
     PrintAt(24, 10, Text(kQuestionBlanks, ' '));
     if (code > 90) code -= 32;

@@ -50,10 +50,6 @@ void ProcessDiagram::FinishDiagramPage() {
 
 void ProcessDiagram::CountingPause(float steps) { pc.CountingPause(steps); }
 
-void ProcessDiagram::SetTextColour(float colour) {
-  pc.SetGraphicsTextColour(rt::ToAddress(state.TextColourCell), rt::ToInt16(colour));
-}
-
 void Register(course::Registry& registry) { course::AddProgram<ProcessDiagram>(registry, "process_diagram", ProcessDiagram::StartsWaiting); }
 
 }  // namespace process_diagram

@@ -40,7 +40,6 @@ class ProcessDiagram : public course::Program {
   void ShowPageText();
   void FitPageLine(course::Text& t);
 
-  void SetTextColour(float colour);
 
   course::Text Key;
   float PageNumber = 0;

@@ -103,10 +103,6 @@ void TextPage::LeaveForNextPage() {
 
 int TextPage::Int(float value) { return rt::ToInt16(value); }
 
-void TextPage::SetTextColour(float colour) {
-  pc.SetGraphicsTextColour(rt::ToAddress(state.TextColourCell), Int(colour));
-}
-
 void Register(course::Registry& registry) {
   course::AddProgram<TextPage>(registry, "text_page", course::PageAdvanceWillWait);
 }

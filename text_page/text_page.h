@@ -46,7 +46,6 @@ class TextPage : public course::WaitingProgram {
 
   // The machine's colour and position arguments are 16-bit integers.
   static int Int(float value);
-  void SetTextColour(float colour);
   void DecodeRecord();
 
   float FrameColour = 0;

@@ -15,6 +15,11 @@ inline constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 
 inline constexpr uint8_t kF1 = 59;  // F1..F10 are 59..68
 }  // namespace scan
 
+// Codes of the one-character keys the programs test for.
+namespace ascii {
+inline constexpr char kBackspace = '\b', kTab = '\t', kEnter = '\r', kEsc = '\x1b';
+}  // namespace ascii
+
 // The two-character text of an extended key.
 inline std::string ExtendedKey(uint8_t scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
 

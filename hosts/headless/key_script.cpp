@@ -11,7 +11,8 @@ namespace {
 const std::map<std::string, std::string>& NamedKeys() {
   static const std::map<std::string, std::string> keys = [] {
     std::map<std::string, std::string> k = {
-        {"Enter", "\r"}, {"Esc", "\x1b"}, {"Tab", "\t"}, {"Bksp", "\b"}, {"Space", " "},
+        {"Enter", {rt::ascii::kEnter}}, {"Esc", {rt::ascii::kEsc}}, {"Tab", {rt::ascii::kTab}},
+        {"Bksp", {rt::ascii::kBackspace}}, {"Space", " "},
         {"Up", rt::ExtendedKey(rt::scan::kUp)},     {"Down", rt::ExtendedKey(rt::scan::kDown)},
         {"Left", rt::ExtendedKey(rt::scan::kLeft)}, {"Right", rt::ExtendedKey(rt::scan::kRight)},
         {"PgUp", rt::ExtendedKey(rt::scan::kPgUp)}, {"PgDn", rt::ExtendedKey(rt::scan::kPgDn)},

@@ -14,10 +14,10 @@ KeyAction Keypad(char key) { return {KeyAction::Keypad, {}, key}; }
 KeyAction PositionalKey(SDL_Scancode scancode) {
   switch (scancode) {
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Key("\r");
-    case SDL_SCANCODE_BACKSPACE: return Key("\b");
-    case SDL_SCANCODE_TAB: return Key("\t");
-    case SDL_SCANCODE_ESCAPE: return Key("\x1b");
+    case SDL_SCANCODE_KP_ENTER: return Key({rt::ascii::kEnter});
+    case SDL_SCANCODE_BACKSPACE: return Key({rt::ascii::kBackspace});
+    case SDL_SCANCODE_TAB: return Key({rt::ascii::kTab});
+    case SDL_SCANCODE_ESCAPE: return Key({rt::ascii::kEsc});
     case SDL_SCANCODE_UP: return Extended(rt::scan::kUp);
     case SDL_SCANCODE_DOWN: return Extended(rt::scan::kDown);
     case SDL_SCANCODE_LEFT: return Extended(rt::scan::kLeft);
