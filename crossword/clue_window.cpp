@@ -4,6 +4,7 @@
 // "scroll.bin" and then reads and shows only the record that comes into view.
 #include "crossword/crossword.h"
 #include "framework/text_value.h"
+#include "framework/runtime/cp437.h"
 #include "framework/runtime/keyboard.h"
 
 namespace crossword {
@@ -23,7 +24,9 @@ using rt::scan::kDown, rt::scan::kPgDn, rt::scan::kPgUp, rt::scan::kUp;
 constexpr uint8_t kScrollParameterValues[6] = {1, kTopClueRow - 1, kClueColumn - 1, kBottomClueRow - 1,
                                                kClueColumn + kClueWidth - 2, 7};
 
-std::string FrameLine(char left, char right) { return left + std::string(kClueWidth, '\xC4') + right; }
+using namespace rt::cp437::box;
+
+std::string FrameLine(char left, char right) { return left + std::string(kClueWidth, kHorizontal) + right; }
 
 }  // namespace
 
@@ -42,13 +45,13 @@ void Crossword::DrawClueWindow() {
 void Crossword::DrawFrame() {
   ChangeColours(4, 0);
   pc.MoveCursor(1, kFrameColumn);
-  pc.PrintText(FrameLine('\xDA', '\xBF'));
+  pc.PrintText(FrameLine(kTopLeft, kTopRight));
   for (int row = kTopClueRow; row <= kBottomClueRow; ++row) {
     pc.MoveCursor(std::nullopt, kFrameColumn);
-    pc.PrintText("\xB3" + std::string(kClueWidth, '\x1C') + "\xB3");
+    pc.PrintText(kVertical + std::string(kClueWidth, '\x1C') + kVertical);
   }
   pc.MoveCursor(std::nullopt, kFrameColumn);
-  pc.PrintText(FrameLine('\xC0', '\xD9'));
+  pc.PrintText(FrameLine(kBottomLeft, kBottomRight));
 }
 
 // Lines past the page's last record stay blank: a clue list shorter than the window

@@ -4,14 +4,14 @@
 
 #include "crossword/crossword.h"
 #include "crossword/register.h"
+#include "framework/runtime/cp437.h"
 #include "framework/text_value.h"
 
 namespace crossword {
 namespace {
 
-// Code page 437 box-drawing characters of the grid.
-constexpr char kBar = '\xB3';          // │
-constexpr char kLine = '\xC4';         // ─
+constexpr char kBar = rt::cp437::box::kVertical;
+constexpr char kLine = rt::cp437::box::kHorizontal;
 
 // Character p (from 1) of a text; a position beyond its end holds no character and
 // matches none.
@@ -36,16 +36,17 @@ struct Junction {
   NumberingTest test;
 };
 
+using namespace rt::cp437::box;
 constexpr Junction kJunctions[] = {
-    {true, true, true, true, '\xC5', NumberingTest::Cross},     // ┼
-    {true, true, true, false, '\xC2', NumberingTest::Down},     // ┬
-    {true, true, false, true, '\xC1', NumberingTest::None},     // ┴
-    {true, false, true, true, '\xB4', NumberingTest::None},     // ┤
-    {false, true, true, true, '\xC3', NumberingTest::Side},     // ├
-    {false, true, true, false, '\xDA', NumberingTest::Corner},  // ┌
-    {true, false, true, false, '\xBF', NumberingTest::None},    // ┐
-    {false, true, false, true, '\xC0', NumberingTest::None},    // └
-    {true, false, false, true, '\xD9', NumberingTest::None},    // ┘
+    {true, true, true, true, kCross, NumberingTest::Cross},
+    {true, true, true, false, kTeeDown, NumberingTest::Down},
+    {true, true, false, true, kTeeUp, NumberingTest::None},
+    {true, false, true, true, kTeeLeft, NumberingTest::None},
+    {false, true, true, true, kTeeRight, NumberingTest::Side},
+    {false, true, true, false, kTopLeft, NumberingTest::Corner},
+    {true, false, true, false, kTopRight, NumberingTest::None},
+    {false, true, false, true, kBottomLeft, NumberingTest::None},
+    {true, false, false, true, kBottomRight, NumberingTest::None},
 };
 
 }  // namespace

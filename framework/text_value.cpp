@@ -42,6 +42,8 @@ std::string Mid(std::string_view text, size_t start, size_t length) {
   return std::string(text.substr(start - 1, length));
 }
 
+std::string Blanks(int n) { return std::string(static_cast<size_t>(n > 0 ? n : 0), ' '); }
+
 std::string Digits(long value) { return std::to_string(value); }
 
 }  // namespace course

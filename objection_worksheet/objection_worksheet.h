@@ -13,9 +13,11 @@
 #include <string>
 
 #include "framework/page_advance_wait.h"
+#include "framework/text_value.h"
 
 namespace objection_worksheet {
 
+using course::Blanks;
 using course::Text;
 
 // The only valid type codes, in the order they are tested, and how many records past

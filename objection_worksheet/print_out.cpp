@@ -18,7 +18,6 @@ constexpr char kCoverTitle2[] = "              O B J E C T I O N S            ";
 constexpr size_t kBoxInside = 45;
 static_assert(sizeof kCoverTitle1 - 1 == kBoxInside && sizeof kCoverTitle2 - 1 == kBoxInside);
 
-Text Blanks(int n) { return Text(static_cast<size_t>(n > 0 ? n : 0), ' '); }
 Text CRs(int n) { return Text(static_cast<size_t>(n), kCR); }
 Text Repeat(const Text& text, int times) {
   Text out;

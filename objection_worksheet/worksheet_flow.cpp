@@ -3,6 +3,7 @@
 // and the end message or print-out.
 #include <algorithm>
 
+#include "framework/runtime/cp437.h"
 #include "framework/text_value.h"
 #include "objection_worksheet/objection_worksheet.h"
 #include "objection_worksheet/register.h"
@@ -19,12 +20,8 @@ constexpr int kFieldWidth = 35;
 constexpr int kTypeColumn = 77;
 constexpr int kTypeWidth = 2;
 
-// Code page 437 frame characters.
-constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9';
-constexpr char kHorizontal = '\xC4', kVertical = '\xB3', kTeeDown = '\xC2', kTeeUp = '\xC1';
+using namespace rt::cp437::box;
 constexpr char kFieldMark = '\xAF';  // »
-
-Text Blanks(int n) { return Text(static_cast<size_t>(std::max(n, 0)), ' '); }
 
 }  // namespace
 

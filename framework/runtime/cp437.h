@@ -7,6 +7,15 @@
 
 namespace rt::cp437 {
 
+// The single-line box-drawing characters the programs draw frames and grids with.
+namespace box {
+inline constexpr char kHorizontal = '\xC4', kVertical = '\xB3';                  // ─ │
+inline constexpr char kTopLeft = '\xDA', kTopRight = '\xBF';                     // ┌ ┐
+inline constexpr char kBottomLeft = '\xC0', kBottomRight = '\xD9';               // └ ┘
+inline constexpr char kTeeDown = '\xC2', kTeeUp = '\xC1';                        // ┬ ┴
+inline constexpr char kTeeRight = '\xC3', kTeeLeft = '\xB4', kCross = '\xC5';    // ├ ┤ ┼
+}  // namespace box
+
 // The Unicode character shown for a byte (0 shows as a blank, 255 as a no-break space).
 char32_t ToUnicode(unsigned char byte);
 
