@@ -33,9 +33,9 @@ bool IsLessonProgram(const std::string& name) {
   return registry.Has(name);
 }
 
-void RegisterPrograms(course::Registry& registry, const course::Course& course) {
+void RegisterPrograms(course::Registry& registry, const course::Course& course, course::ProgressStore* store) {
   RegisterLessonPrograms(registry);
-  course::RegisterCourseDriver(registry, course);
+  course::RegisterCourseDriver(registry, course, store);
 }
 
 }  // namespace app

@@ -2,12 +2,15 @@
 #pragma once
 #include "course_driver/course_script.h"
 #include "framework/program.h"
+#include "framework/progress_store.h"
 
 namespace app {
 
 // The names of the lesson programs (the driver not included).
 bool IsLessonProgram(const std::string& name);
-// Every lesson program and the driver of `course`.
-void RegisterPrograms(course::Registry& registry, const course::Course& course);
+// Every lesson program and the driver of `course`, keeping the learner's progress in
+// `store` when there is one.
+void RegisterPrograms(course::Registry& registry, const course::Course& course,
+                      course::ProgressStore* store = nullptr);
 
 }  // namespace app

@@ -45,6 +45,10 @@ Command AddRunCommand(CLI::App& cli) {
   run->add_flag("--no-sound", o->no_sound, "Window: no beep");
   run->add_flag("--square-pixels", o->square_pixels, "Window: integer scaling with square pixels");
   run->add_flag("--fullscreen", o->fullscreen, "Window: start in fullscreen");
+  auto* progress = run->add_option("--progress", o->progress.file,
+                                   "Keep the learner's progress in FILE (headless too; a window keeps it in the "
+                                   "state folder by default)");
+  run->add_flag("--no-progress", o->progress.off, "Keep no progress")->excludes(progress);
   return {run, [o] { return RunCourse(*o); }};
 }
 
@@ -272,8 +276,9 @@ int RunCourse(const RunOptions& o) {
     ConnectMachine(pc, o, run_folder, log);
 
     // Step 4, the session: the driver first, then whatever the programs hand off to.
+    const std::unique_ptr<progress_file::ProgressFile> progress = OpenProgressStore(o.progress, run.headless != nullptr);
     course::Registry registry;
-    RegisterPrograms(registry, course);
+    RegisterPrograms(registry, course, progress.get());
     RunObserver observer(log, run.headless.get(), snapshots.get(), pc, course, state);
     course::Session session(pc, state, registry, &observer);
     course::SessionResult result;

@@ -7,6 +7,7 @@
 
 #include "app/command.h"
 #include "app/run_printer.h"
+#include "app/run_progress.h"
 #include "framework/runtime/printer.h"
 
 namespace app {
@@ -28,6 +29,7 @@ struct RunOptions {
   bool no_sound = false;            // window: no beep
   bool square_pixels = false;       // window: integer scaling with square pixels
   bool fullscreen = false;          // window: start in fullscreen
+  ProgressOptions progress;         // where the learner's progress is kept
 };
 
 // Adds `course run` and its options to the command line.

@@ -9,7 +9,7 @@ namespace course {
 std::optional<std::string> CourseDriver::Run() {
   if (state.DriverPage == 0) {
     PrepareCourse(course_, pc, state);
-    if (NeedsSignOn(state)) SignOn(pc, state, course_.title);
+    if (std::optional<std::string> resumed = SignOnOrResume()) return resumed;
   } else if (state.QuitRequested != 0 && course_.on_quit == OnQuit::End) {
     ShowClosingScreen(true);
     return std::nullopt;
@@ -17,11 +17,15 @@ std::optional<std::string> CourseDriver::Run() {
   const auto page = static_cast<size_t>(rt::ToInteger(state.DriverPage, 0, 32767));
   if (page >= course_.pages.size()) {
     FinishLastPage();
-    ShowClosingScreen(state.QuitRequested != 0 && course_.on_quit == OnQuit::End);
+    const bool quit = state.QuitRequested != 0 && course_.on_quit == OnQuit::End;
+    if (!quit) KeepProgress(true);
+    ShowClosingScreen(quit);
     return std::nullopt;
   }
   state.DriverPage = static_cast<float>(page + 1);
-  return StartPage(course_.pages[page]);
+  std::string program = StartPage(course_.pages[page]);
+  KeepProgress(false);
+  return program;
 }
 
 std::string CourseDriver::StartPage(const PageSpec& page) {
@@ -75,10 +79,10 @@ void CourseDriver::ShowClosingScreen(bool quit) {
   pc.ReadKeys(1);
 }
 
-void RegisterCourseDriver(Registry& registry, const Course& course) {
+void RegisterCourseDriver(Registry& registry, const Course& course, ProgressStore* store) {
   registry.Add(
       kDriverProgram,
-      [&course, &registry](Context c) { return std::make_unique<CourseDriver>(c, course, registry); },
+      [&course, &registry, store](Context c) { return std::make_unique<CourseDriver>(c, course, registry, store); },
       StartsAtOnce);
 }
 

@@ -2,12 +2,16 @@
 // it starts hands control back to it; it then handles a quit request, shows the
 // continue prompt for the page that will wait, sets the next page's fields and starts
 // its program. At the end of the script it shows a closing screen and ends the run.
+// With a progress store it keeps the learner's progress at every hand-off into a
+// page's program and offers, at the start, to continue where the learner left off
+// (resume.cpp).
 #pragma once
 #include <optional>
 #include <string>
 
 #include "course_driver/course_script.h"
 #include "framework/program.h"
+#include "framework/progress_store.h"
 
 namespace course {
 
@@ -15,12 +19,18 @@ inline constexpr const char* kDriverProgram = "course_driver";
 
 class CourseDriver : public Program {
  public:
-  // `programs` tells how the page's program begins (Registry::StartsWaiting).
-  CourseDriver(Context context, const Course& course, const Registry& programs)
-      : Program(context), course_(course), programs_(programs) {}
+  // `programs` tells how the page's program begins (Registry::StartsWaiting); with a
+  // store, the learner's progress is kept and offered back.
+  CourseDriver(Context context, const Course& course, const Registry& programs, ProgressStore* store)
+      : Program(context), course_(course), programs_(programs), store_(store) {}
   std::optional<std::string> Run() override;
 
  private:
+  std::optional<std::string> SignOnOrResume();
+  std::optional<std::string> Resume();
+  bool AskToContinue(const Progress& progress);
+  void RefuseProgress(const std::string& why);
+  void KeepProgress(bool finished);
   std::string StartPage(const PageSpec& page);
   void FinishLastPage();
   void ShowContinuePrompt();
@@ -28,14 +38,39 @@ class CourseDriver : public Program {
 
   const Course& course_;
   const Registry& programs_;
+  ProgressStore* store_;
+  bool screen_shown_ = false;  // a screen of the driver's own replaced the sign-on
   float KeepWaiting = 0;
 };
 
-// The learner's details the script did not give, asked on a text screen (sign_on.cpp).
-void SignOn(rt::Machine& pc, CourseState& state, const std::string& title_utf8);
+// The learner's details the script did not give, asked on a text screen (sign_on.cpp):
+// first the names, by which the learner's saved progress is found, then the rest.
+class SignOn {
+ public:
+  SignOn(rt::Machine& pc, CourseState& state, const std::string& title_utf8);
+  void AskNames();
+  // The details still missing; the screen is drawn again, with the names given, when
+  // another screen has been shown since them (Hide).
+  void AskDetails();
+  void Hide() { drawn_ = false; }
+
+ private:
+  rt::Machine& pc_;
+  CourseState& s_;
+  Text title_;
+  bool drawn_ = false;
+  bool ask_first_ = false, ask_last_ = false;
+};
 bool NeedsSignOn(const CourseState& state);
 
-// The driver, which asks `registry` how each page's program begins.
-void RegisterCourseDriver(Registry& registry, const Course& course);
+// The driver's own text screen, in the colours of its sign-on: 80 columns, light grey
+// on blue, the course's title (code page 437) at the top; the cursor hidden.
+void DrawDriverScreen(rt::Machine& pc, const Text& title);
+// A line centred on the driver's screen.
+void PrintCentred(rt::Machine& pc, int row, const Text& text);
+
+// The driver, which asks `registry` how each page's program begins; with a store
+// (which must outlive the session), the learner's progress is kept and offered back.
+void RegisterCourseDriver(Registry& registry, const Course& course, ProgressStore* store = nullptr);
 
 }  // namespace course

@@ -11,6 +11,7 @@
 #include "framework/runtime/files.h"
 #include "framework/runtime/lowmem.h"
 #include "framework/runtime/machine.h"
+#include "framework/sha256.h"
 
 namespace course {
 namespace {
@@ -291,6 +292,15 @@ void ReadCourseSection(const toml::table& section, Course& course, const Where& 
   }
 }
 
+// The script's digest, then every record: a change to either gives another digest.
+Digest DigestOf(const std::string& script, const std::vector<std::string>& records) {
+  const Digest of_script = Sha256Of(script);
+  Sha256 sha;
+  sha.Add(std::string_view(reinterpret_cast<const char*>(of_script.data()), of_script.size()));
+  for (const std::string& record : records) sha.Add(record);
+  return sha.Finish();
+}
+
 }  // namespace
 
 Course LoadCourse(const fs::path& path, const std::function<bool(const std::string&)>& known_programs) {
@@ -302,8 +312,10 @@ Course LoadCourse(const fs::path& path, const std::function<bool(const std::stri
   if (auto why = NotA(fs::file_type::regular, course.script); !why.empty())
     throw CourseError(why.starts_with("file not found") ? file + ": course script not found" : why);
   toml::table root;
+  std::string script;
   try {
-    root = toml::parse(ReadFile(course.script), file);
+    script = ReadFile(course.script);
+    root = toml::parse(script, file);
   } catch (const toml::parse_error& e) {
     throw CourseError(file + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description()));
   }
@@ -351,6 +363,7 @@ Course LoadCourse(const fs::path& path, const std::function<bool(const std::stri
   if (course.pages.empty()) top.Fail("the script has no [[page]]");
   if (course.records.empty())
     Where{file, LineOf(*section, 1)}.Fail("[course] text: the course needs a course text file");
+  course.identity = {course.title, DigestOf(script, course.records)};
   return course;
 }
 

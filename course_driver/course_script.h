@@ -10,6 +10,7 @@
 
 #include "framework/course_state.h"
 #include "framework/course_text.h"
+#include "framework/progress.h"
 
 namespace rt {
 class Machine;
@@ -47,6 +48,9 @@ struct Course {
   OnQuit on_quit = OnQuit::End;
   std::vector<FieldSetting> state;
   std::vector<PageSpec> pages;
+  // What saved progress must be made for: the title, and a digest of the script as
+  // read and of every record of the course text, so that a changed course refuses it.
+  CourseIdentity identity;
 };
 
 // Reads and checks a course script (a course.toml, or the folder holding one), the

@@ -13,20 +13,16 @@ namespace {
 constexpr int kLabelColumn = 6;
 constexpr int kFieldColumn = 50;
 constexpr int kMessageRow = 22;
+constexpr int kFirstNameRow = 7, kLastNameRow = 9, kNameWidth = 20;
+constexpr const char* kFirstNameLabel = "Your first name:";
+constexpr const char* kLastNameLabel = "Your last name:";
 
 class SignOnScreen {
  public:
   SignOnScreen(rt::Machine& pc) : pc_(pc) {}
 
   void Draw(const std::string& title) {
-    pc_.SetScreenMode(0);
-    pc_.SetWidth(80);
-    pc_.SetColours(7, 1, 1);
-    pc_.ClearScreen();
-    pc_.SetColours(15, 1);
-    pc_.MoveCursor(2, std::max(1, 41 - static_cast<int>(title.size()) / 2), 0);
-    pc_.PrintText(title.substr(0, 78));
-    pc_.SetColours(7, 1);
+    DrawDriverScreen(pc_, title);
     pc_.MoveCursor(4, kLabelColumn);
     pc_.PrintText("Before you begin, please tell the course about yourself.");
     pc_.MoveCursor(24, kLabelColumn);
@@ -61,6 +57,12 @@ class SignOnScreen {
     }
     Done(row, text, width);
     return text;
+  }
+
+  // An answer given before, shown as the field shows it once answered.
+  void ShowAnswer(int row, const std::string& label, const Text& text, int width) {
+    Label(row, label);
+    Done(row, text, width);
   }
 
   // One of the given capital letters, typed small or capital.
@@ -129,27 +131,61 @@ class SignOnScreen {
 
 }  // namespace
 
+void DrawDriverScreen(rt::Machine& pc, const Text& title) {
+  pc.SetScreenMode(0);
+  pc.SetWidth(80);
+  pc.SetColours(7, 1, 1);
+  pc.ClearScreen();
+  pc.MoveCursor(std::nullopt, std::nullopt, 0);
+  pc.SetColours(15, 1);
+  PrintCentred(pc, 2, title);
+  pc.SetColours(7, 1);
+}
+
+void PrintCentred(rt::Machine& pc, int row, const Text& text) {
+  const Text line = text.substr(0, 78);
+  pc.MoveCursor(row, std::max(1, 41 - static_cast<int>(line.size()) / 2));
+  pc.PrintText(line);
+}
+
 bool NeedsSignOn(const CourseState& s) {
   return s.PersonFirstName.empty() || s.PersonLastName.empty() || s.PersonSex.empty() ||
          s.CustomerName.empty() || s.ProductName.empty();
 }
 
-void SignOn(rt::Machine& pc, CourseState& s, const std::string& title_utf8) {
-  SignOnScreen screen(pc);
-  screen.Draw(rt::cp437::FromUtf8(title_utf8).value_or(""));
-  if (s.PersonFirstName.empty()) s.PersonFirstName = screen.AskText(7, "Your first name:", 20);
-  if (s.PersonLastName.empty()) s.PersonLastName = screen.AskText(9, "Your last name:", 20);
-  if (s.PersonSex.empty())
-    s.PersonSex = std::string(1, screen.AskChoice(11, "Male or female (M/F):", "MF", "Please press M or F."));
-  if (s.CustomerName.empty()) s.CustomerName = screen.AskText(13, "Your customer's name:", 30);
-  if (s.ProductName.empty()) {
-    const char kind = screen.AskChoice(15, "Do you sell a product or a service (P/S):", "PS", "Please press P or S.");
-    s.Substitution[1] = kind == 'P' ? "product" : "service";
-    s.ProductName = screen.AskText(17, kind == 'P' ? "The name of your product:" : "The name of your service:", 30);
+SignOn::SignOn(rt::Machine& pc, CourseState& state, const std::string& title_utf8)
+    : pc_(pc), s_(state), title_(rt::cp437::FromUtf8(title_utf8).value_or("")) {}
+
+void SignOn::AskNames() {
+  ask_first_ = s_.PersonFirstName.empty();
+  ask_last_ = s_.PersonLastName.empty();
+  if (!ask_first_ && !ask_last_) return;
+  SignOnScreen screen(pc_);
+  screen.Draw(title_);
+  drawn_ = true;
+  if (ask_first_) s_.PersonFirstName = screen.AskText(kFirstNameRow, kFirstNameLabel, kNameWidth);
+  if (ask_last_) s_.PersonLastName = screen.AskText(kLastNameRow, kLastNameLabel, kNameWidth);
+}
+
+void SignOn::AskDetails() {
+  SignOnScreen screen(pc_);
+  if (!drawn_) {
+    screen.Draw(title_);
+    if (ask_first_) screen.ShowAnswer(kFirstNameRow, kFirstNameLabel, s_.PersonFirstName, kNameWidth);
+    if (ask_last_) screen.ShowAnswer(kLastNameRow, kLastNameLabel, s_.PersonLastName, kNameWidth);
+    drawn_ = true;
   }
-  if (s.CoverFirstName.empty() && s.CoverLastName.empty()) {
-    s.CoverFirstName = s.PersonFirstName;
-    s.CoverLastName = s.PersonLastName;
+  if (s_.PersonSex.empty())
+    s_.PersonSex = std::string(1, screen.AskChoice(11, "Male or female (M/F):", "MF", "Please press M or F."));
+  if (s_.CustomerName.empty()) s_.CustomerName = screen.AskText(13, "Your customer's name:", 30);
+  if (s_.ProductName.empty()) {
+    const char kind = screen.AskChoice(15, "Do you sell a product or a service (P/S):", "PS", "Please press P or S.");
+    s_.Substitution[1] = kind == 'P' ? "product" : "service";
+    s_.ProductName = screen.AskText(17, kind == 'P' ? "The name of your product:" : "The name of your service:", 30);
+  }
+  if (s_.CoverFirstName.empty() && s_.CoverLastName.empty()) {
+    s_.CoverFirstName = s_.PersonFirstName;
+    s_.CoverLastName = s_.PersonLastName;
   }
 }
 

@@ -25,6 +25,10 @@ class Host {
   virtual void Beep() = 0;
   // Microseconds since midnight, for TimeText.
   virtual int64_t ClockUs() = 0;
+  // A saved state is being put back that was taken when the clock showed `clock_us`:
+  // a virtual clock goes on from there, so that the run continues as it would have;
+  // a host on real time keeps its own.
+  virtual void ContinueClock(int64_t /*clock_us*/) {}
 };
 
 }  // namespace rt

@@ -27,6 +27,7 @@ class HeadlessHost : public rt::Host {
   void Idle(rt::Machine& machine, rt::IdleReason reason, int64_t us) override;
   void Beep() override {}
   int64_t ClockUs() override { return clock_start_us_ + now_us_; }
+  void ContinueClock(int64_t clock_us) override { clock_start_us_ = clock_us - now_us_; }
 
   // More keys at the end of the script.
   void Append(std::vector<ScriptItem> items) { script_.insert(script_.end(), items.begin(), items.end()); }

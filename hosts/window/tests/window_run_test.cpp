@@ -112,10 +112,12 @@ class WindowRunTest : public ::testing::Test {
     argv.insert(argv.end(), options.begin(), options.end());
     argv.push_back(course_folder_.string());
     // No sound device is needed. A sanitizer build checks for leaks, but not in the
-    // display libraries, which keep some memory to the end.
+    // display libraries, which keep some memory to the end. The learner's progress goes
+    // into the test's own folder, so that no run finds an earlier one's.
     const std::string suppressions = (kFixtures / "lsan.supp").string();
     course_ = std::make_unique<xtest::Child>(
-        argv, std::vector<std::string>{"SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + suppressions},
+        argv, std::vector<std::string>{"SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + suppressions,
+                                       "XDG_STATE_HOME=" + (folder_ / "state").string()},
         folder_.string(), (folder_ / "window.out").string());
     const xtest::Output found = xtest::Run("timeout 30 xdotool search --sync --onlyvisible --pid " +
                                            std::to_string(course_->pid()));

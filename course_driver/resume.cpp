@@ -1,0 +1,94 @@
+// The learner's progress in the driver: found once the learner's names are known,
+// offered back on a screen of its own before any page, and kept at every hand-off
+// into a page's program and, marked finished, at the end of the course.
+#include "course_driver/course_driver.h"
+#include "framework/runtime/cp437.h"
+#include "framework/runtime/machine.h"
+#include "framework/text_value.h"
+
+namespace course {
+namespace {
+
+// One key: small letters as capitals; an extended key is read whole and gives 0.
+uint8_t ReadChoiceKey(rt::Machine& pc) {
+  auto key = static_cast<uint8_t>(pc.ReadKeys(1)[0]);
+  if (key == 0) pc.ReadKeys(1);
+  return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key;
+}
+
+}  // namespace
+
+// The names first, then the saved progress; the rest of the sign-on only when the
+// learner starts afresh.
+std::optional<std::string> CourseDriver::SignOnOrResume() {
+  SignOn sign_on(pc, state, course_.title);
+  sign_on.AskNames();
+  if (store_) {
+    if (std::optional<std::string> program = Resume()) return program;
+  }
+  if (screen_shown_) sign_on.Hide();
+  if (NeedsSignOn(state)) sign_on.AskDetails();
+  return std::nullopt;
+}
+
+// The program of the page the learner left, with the block, the screen and the low
+// memory put back as they were at its hand-off; nothing when there is no progress to
+// go on from, it cannot be used, or the learner starts from the beginning.
+std::optional<std::string> CourseDriver::Resume() {
+  const std::optional<std::string> bytes = store_->Load(course_.identity, state.PersonFirstName, state.PersonLastName);
+  if (!bytes) return std::nullopt;
+  ProgressReading reading = RestoreProgress(*bytes, course_.identity);
+  const Progress& saved = reading.progress;
+  if (reading.ok() && (saved.page < 1 || saved.page > static_cast<int>(course_.pages.size())))
+    reading.fault = ProgressFault::Damaged;
+  if (!reading.ok()) {
+    RefuseProgress(FaultMessage(reading.fault));
+    return std::nullopt;
+  }
+  if (saved.state.PersonFirstName != state.PersonFirstName || saved.state.PersonLastName != state.PersonLastName) {
+    RefuseProgress("The saved progress is another learner's.");
+    return std::nullopt;
+  }
+  if (saved.finished || !AskToContinue(saved)) return std::nullopt;
+  ApplyProgress(saved, pc, state);
+  pc.host().ContinueClock(saved.clock_us);
+  return course_.pages[static_cast<size_t>(saved.page - 1)].program;
+}
+
+bool CourseDriver::AskToContinue(const Progress& progress) {
+  DrawDriverScreen(pc, rt::cp437::FromUtf8(course_.title).value_or(""));
+  screen_shown_ = true;
+  PrintCentred(pc, 7, "Welcome back, " + state.PersonFirstName + " " + state.PersonLastName + ".");
+  PrintCentred(pc, 9, "You had reached page " + Digits(progress.page) + " of " +
+                          Digits(static_cast<long>(course_.pages.size())) + ".");
+  pc.SetColours(14, 1);
+  PrintCentred(pc, 13, "Press Y to continue where you left off, or N to start from the beginning.");
+  for (;;) {
+    const uint8_t key = ReadChoiceKey(pc);
+    if (key == 'Y') return true;
+    if (key == 'N') return false;
+    pc.Beep();
+  }
+}
+
+// The reason in one line, on the screen and where the store reports; the value is
+// kept aside and the course starts from the beginning.
+void CourseDriver::RefuseProgress(const std::string& why) {
+  store_->Refuse(why);
+  DrawDriverScreen(pc, rt::cp437::FromUtf8(course_.title).value_or(""));
+  screen_shown_ = true;
+  PrintCentred(pc, 9, why);
+  pc.SetColours(14, 1);
+  PrintCentred(pc, 13, "Press any key to start from the beginning.");
+  ReadChoiceKey(pc);
+}
+
+// Taken at the hand-off into the page just started, or at the end of the course.
+void CourseDriver::KeepProgress(bool finished) {
+  if (!store_) return;
+  Progress progress = CaptureProgress(pc, state, course_.identity, static_cast<int>(state.DriverPage));
+  progress.finished = finished;
+  store_->Save(MakeProgress(progress));
+}
+
+}  // namespace course
