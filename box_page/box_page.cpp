@@ -11,8 +11,7 @@ std::optional<std::string> BoxPage::Run() {
   PageAdvanceWait();
   if (state.QuitRequested == 0) {
     const float layout = LayoutNumber();
-    if (layout == 1) LayoutOne();
-    else if (layout == 2) LayoutTwo();
+    if (layout == 1 || layout == 2) ShowLayout(static_cast<int>(layout));
   }
   // WaitMode stays 0 from the wait: the page has had its own key after every group.
   return HandOff();

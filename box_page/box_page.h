@@ -22,8 +22,7 @@ class BoxPage : public course::WaitingProgram {
  private:
   float LayoutNumber() const;
   void SetUpScreen();
-  void LayoutOne();
-  void LayoutTwo();
+  void ShowLayout(int number);
   void ShowTitle();
   void ShowJoinedLine();
   void MoveBox(int by);

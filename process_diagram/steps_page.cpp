@@ -65,37 +65,47 @@ void ProcessDiagram::DrawSideFaces() {
   pc.DrawLine(Step(5, -12), Step(-10, -10), rt::ToInt16(state.Colour03), LineKind::FilledBox);
 }
 
+namespace {
+
+struct Label {
+  int row, column;
+  const char* text;
+};
+
+// The labels of one step: the window cleared for them, the step's number, the colour
+// set before the number or after it, and the two lines beside it.
+struct StepLabels {
+  int clear_x, clear_y, clear_width;  // the window goes 19 rows up from clear_y
+  Label number;
+  bool number_line_end;
+  float course::CourseState::*colour;
+  bool colour_first;
+  Label lines[2];
+};
+
+using course::CourseState;
+const StepLabels kStepLabels[] = {
+    // "Analzye" is the course's own spelling: keep it.
+    {60, 177, 70, {21, 3, "1."}, false, &CourseState::DrawColourA, true, {{21, 9, "Pause To"}, {22, 9, "Analzye"}}},
+    {93, 145, 92, {17, 8, "2."}, false, &CourseState::DrawColourB, false, {{17, 13, "Question To"}, {18, 15, "Clarify"}}},
+    {133, 113, 90, {13, 13, "3."}, true, &CourseState::DrawColourA, true, {{13, 18, "Restate To "}, {14, 20, "Verify"}}},
+    {177, 81, 90, {9, 18, "4."}, false, &CourseState::DrawColourB, false, {{9, 24, "Respond To"}, {10, 26, "Handle"}}},
+};
+
+}  // namespace
+
 // Each step's number left of its block and two label lines, in a window cleared to
 // colour 0, with a pause after each step. The numbers are all in DrawColourA: the
 // colour changes to DrawColourB only after the numbers of steps 2 and 4.
 void ProcessDiagram::DrawLabels() {
-  ClearLabelWindow(60, 177, 70, -19);
-  SetTextColour(state.DrawColourA);
-  PrintLabel(21, 3, "1.", false);
-  PrintLabel(21, 9, "Pause To", true);
-  PrintLabel(22, 9, "Analzye", true);
-  CountingPause(200);
-
-  ClearLabelWindow(93, 145, 92, -19);
-  PrintLabel(17, 8, "2.", false);
-  SetTextColour(state.DrawColourB);
-  PrintLabel(17, 13, "Question To", true);
-  PrintLabel(18, 15, "Clarify", true);
-  CountingPause(200);
-
-  ClearLabelWindow(133, 113, 90, -19);
-  SetTextColour(state.DrawColourA);
-  PrintLabel(13, 13, "3.", true);
-  PrintLabel(13, 18, "Restate To ", true);
-  PrintLabel(14, 20, "Verify", true);
-  CountingPause(200);
-
-  ClearLabelWindow(177, 81, 90, -19);
-  PrintLabel(9, 18, "4.", false);
-  SetTextColour(state.DrawColourB);
-  PrintLabel(9, 24, "Respond To", true);
-  PrintLabel(10, 26, "Handle", true);
-  CountingPause(200);
+  for (const StepLabels& step : kStepLabels) {
+    ClearLabelWindow(step.clear_x, step.clear_y, step.clear_width, -19);
+    if (step.colour_first) SetTextColour(state.*step.colour);
+    PrintLabel(step.number.row, step.number.column, step.number.text, step.number_line_end);
+    if (!step.colour_first) SetTextColour(state.*step.colour);
+    for (const Label& line : step.lines) PrintLabel(line.row, line.column, line.text, true);
+    CountingPause(200);
+  }
 }
 
 void ProcessDiagram::ClearLabelWindow(int x, int y, int dx, int dy) {

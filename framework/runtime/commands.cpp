@@ -72,6 +72,8 @@ struct Direction {
   int dx;
   int dy;
 };
+// There is no G (down and left): the course's own command language lacks it, and a G
+// is an "Illegal function call" like any letter it does not know. Keep it out.
 constexpr Direction kDirections[] = {
     {'U', 0, -1}, {'D', 0, 1}, {'L', -1, 0}, {'R', 1, 0}, {'E', 1, -1}, {'F', 1, 1}, {'H', -1, -1},
 };
