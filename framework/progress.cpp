@@ -1,7 +1,7 @@
 #include "framework/progress.h"
 
 #include <bit>
-#include <type_traits>
+#include <string>
 
 #include "framework/runtime/byte_io.h"
 #include "framework/runtime/machine.h"
@@ -57,60 +57,57 @@ std::optional<std::string> Unpack(std::string_view in) {
   return out;
 }
 
-// The block field by field: one visitor for writing and reading, so that the two
-// can never walk the fields differently.
-template <class Number, class Bytes>
-void WalkBlock(CourseState& state, Number number, Bytes text) {
-  ForEachField(state, [&](const char*, FieldRef ref) {
-    std::visit(
-        [&](auto* field) {
-          using T = std::remove_pointer_t<decltype(field)>;
-          if constexpr (std::is_same_v<T, float>) {
-            number(*field);
-          } else if constexpr (std::is_same_v<T, Text>) {
-            text(*field);
-          } else if constexpr (std::is_same_v<typename T::value_type, uint8_t>) {
-            Text bytes(field->begin(), field->end());
-            text(bytes);
-            std::copy_n(bytes.begin(), std::min(bytes.size(), field->size()), field->begin());
-            if (bytes.size() != field->size()) text.Fail();
-          } else {
-            for (auto& element : *field) {
-              if constexpr (std::is_same_v<typename T::value_type, float>) number(element);
-              else text(element);
-            }
-          }
-        },
-        ref);
-  });
+// The block field by field, through the block's own field walk: numbers as their
+// 32-bit pattern, texts as a length and their bytes, lists element by element, the
+// logo as its bytes.
+void Write(rt::ByteWriter& out, float v) { out.U32(std::bit_cast<uint32_t>(v)); }
+void Write(rt::ByteWriter& out, const Text& text) { out.Text(text); }
+void Write(rt::ByteWriter& out, const LogoBytes& logo) {
+  out.Bytes(std::string_view(reinterpret_cast<const char*>(logo.data()), logo.size()));
+}
+template <class T, size_t N>
+void Write(rt::ByteWriter& out, const std::array<T, N>& list) {
+  for (const T& element : list) Write(out, element);
 }
 
-// The names of the block's fields in order, as a short digest.
+void Read(rt::ByteReader& in, float& v) { v = std::bit_cast<float>(in.U32()); }
+void Read(rt::ByteReader& in, Text& text) { text = Text(in.Text()); }
+void Read(rt::ByteReader& in, LogoBytes& logo) {
+  const std::string_view bytes = in.Bytes(logo.size());
+  std::copy(bytes.begin(), bytes.end(), logo.begin());
+}
+template <class T, size_t N>
+void Read(rt::ByteReader& in, std::array<T, N>& list) {
+  for (T& element : list) Read(in, element);
+}
+
+void WriteBlock(rt::ByteWriter& out, const CourseState& state) {
+  ForEachField(state, [&](const char*, ConstFieldRef ref) { std::visit([&](auto* f) { Write(out, *f); }, ref); });
+}
+
+void ReadBlock(rt::ByteReader& in, CourseState& state) {
+  ForEachField(state, [&](const char*, FieldRef ref) { std::visit([&](auto* f) { Read(in, *f); }, ref); });
+}
+
+size_t Elements(float) { return 1; }
+size_t Elements(const Text&) { return 1; }
+template <class T, size_t N>
+size_t Elements(const std::array<T, N>&) { return N; }
+
+// The names, kinds and sizes of the block's fields in order, as a short digest.
 std::string BlockLayout() {
   static const std::string layout = [] {
-    CourseState state;
+    const CourseState state;
     Sha256 sha;
-    ForEachField(state, [&](const char* name, FieldRef ref) {
-      sha.Add(name).Add(std::string(1, static_cast<char>('0' + ref.index()))).Add(";");
+    ForEachField(state, [&](const char* name, ConstFieldRef ref) {
+      sha.Add(name).Add(":").Add(std::to_string(static_cast<int>(KindOf(ref)))).Add(":");
+      sha.Add(std::to_string(std::visit([](auto* f) { return Elements(*f); }, ref))).Add(";");
     });
     const Digest digest = sha.Finish();
     return std::string(digest.begin(), digest.begin() + 8);
   }();
   return layout;
 }
-
-struct TextWriter {
-  rt::ByteWriter& out;
-  void operator()(Text& text) const { out.Text(text); }
-  void Fail() const {}
-};
-
-struct TextReader {
-  rt::ByteReader& in;
-  bool& failed;
-  void operator()(Text& text) const { text = Text(in.Text()); }
-  void Fail() const { failed = true; }
-};
 
 std::string EncodeBody(const Progress& p) {
   rt::ByteWriter out;
@@ -120,8 +117,7 @@ std::string EncodeBody(const Progress& p) {
   out.Count(static_cast<uint64_t>(p.page));
   out.U64(static_cast<uint64_t>(p.clock_us));
   out.Bytes(BlockLayout());
-  CourseState state = p.state;
-  WalkBlock(state, [&](float& v) { out.U32(std::bit_cast<uint32_t>(v)); }, TextWriter{out});
+  WriteBlock(out, p.state);
   out.Text(p.machine.Encode());
   return out.Take();
 }
@@ -139,10 +135,9 @@ ProgressFault DecodeBody(std::string_view body, const CourseIdentity& course, Pr
   p.clock_us = static_cast<int64_t>(in.U64());
   if (!in.ok() || finished > 1 || page < 1 || page > 65535) return ProgressFault::Damaged;
   if (in.Bytes(8) != BlockLayout()) return ProgressFault::UnknownVersion;
-  bool failed = false;
-  WalkBlock(p.state, [&](float& v) { v = std::bit_cast<float>(in.U32()); }, TextReader{in, failed});
+  ReadBlock(in, p.state);
   std::optional<rt::MachineState> machine = rt::MachineState::Decode(in.Text());
-  if (!in.ok() || failed || !machine || !in.at_end()) return ProgressFault::Damaged;
+  if (!in.ok() || !machine || !in.at_end()) return ProgressFault::Damaged;
   p.machine = std::move(*machine);
   if (!(p.course == course)) return ProgressFault::OtherCourse;
   return ProgressFault::None;

@@ -9,8 +9,8 @@
 // the SHA-256 of everything before it. The body is packed (runs of one byte as a
 // count and the byte, the rest as counted literals); unpacked it is the course's
 // title and digest, the finished mark, the page, the clock, a digest of the block's
-// layout (its field names in order, so that a build whose block differs refuses the
-// value as of another version), the block field by field in block order (numbers as
+// layout (its fields' names, kinds and sizes in order, so that a build whose block
+// differs refuses the value as of another version), the block field by field in block order (numbers as
 // their 32-bit pattern, texts as a length and the bytes) and the machine's state
 // (framework/runtime/machine_state.h).
 #pragma once
