@@ -6,7 +6,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fcntl.h>
+
 #include <chrono>
+#include <set>
 #include <random>
 #include <thread>
 
@@ -205,6 +208,177 @@ TEST(Progress, AWalkInterruptedAtEveryHandOffGoesOnAfterYExactlyAsTheWalkWithout
     ASSERT_EQ(after.size(), expected.size());
     for (size_t i = 0; i < after.size(); ++i) ASSERT_EQ(after[i], expected[i]) << "snapshot " << i << " " << expected[i].name;
   }
+}
+
+// A progress value the demo's walk left at the hand-off into page 5.
+std::string ProgressAtPage5(const TempFolder& t) {
+  const fs::path file = t / "page5";
+  const auto ran = Course(t, kNames + kDetails + "{Space}{Space}", {"--progress", file.string()});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ReadProgress(file).progress.page, 5);
+  return ReadFile(file);
+}
+
+std::string Reseal(std::string bytes) {
+  bytes.resize(bytes.size() - 32);
+  const course::Digest check = course::Sha256Of(bytes);
+  return bytes + std::string(check.begin(), check.end());
+}
+
+TEST(Progress, TheResumeScreenSaysWhoAndWhereAndNStartsFromTheBeginning) {
+  TempFolder t("progress_n");
+  const fs::path file = t / "progress";
+  WriteFile(file, ProgressAtPage5(t));
+  // A key that is neither Y nor N beeps; N goes on with the sign-on, which shows the
+  // names given and asks the rest; the first pages replace the old progress.
+  const auto ran = Course(t, kNames + "{snap resume}xN" + kDetails,
+                          {"--progress", file.string(), "--dump", (t / "dump").string(), "--log", (t / "log").string()});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const std::string resume = ReadFile(t / "dump" / "001-resume.txt");
+  for (const char* line : {"Handling objections", "Welcome back, Pat Morgan.", "You had reached page 5 of 17.",
+                           "Press Y to continue where you left off, or N to start from the beginning."})
+    EXPECT_NE(resume.find(line), std::string::npos) << line << "\n" << resume;
+  EXPECT_NE(ReadFile(t / "log").find("beep"), std::string::npos);
+  EXPECT_NE(ReadFile(t / "log").find("handoff course_driver -> learner_setup"), std::string::npos);
+  EXPECT_EQ(ReadProgress(file).progress.page, 3);
+}
+
+TEST(Progress, ACompletedCourseIsMarkedFinishedAndTheNextSittingStartsAtTheFirstPage) {
+  TempFolder t("progress_finished");
+  const fs::path file = t / "progress";
+  const std::string walkthrough = ReadFile(kDemo + "/walkthrough.keys");
+  for (int sitting = 1; sitting <= 2; ++sitting) {
+    const auto ran = Course(t, walkthrough, {"--progress", file.string(), "--log", (t / "log").string()});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const std::string log = ReadFile(t / "log");
+    EXPECT_EQ(log.substr(log.rfind("end ")), "end course\n") << "sitting " << sitting;
+    EXPECT_TRUE(ReadProgress(file).progress.finished) << "sitting " << sitting;
+  }
+}
+
+// Progress that cannot be used is never loaded: one line on the screen and on stderr,
+// the file kept aside, and the course from the beginning.
+TEST(Progress, DamagedTruncatedNewerOrOtherProgressIsRefusedAndKeptAside) {
+  TempFolder t("progress_damaged");
+  const std::string good = ProgressAtPage5(t);
+  std::string flipped = good;
+  flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x40);
+  std::string newer = good;
+  newer[4] = static_cast<char>(course::kProgressVersion + 1);
+  course::Progress other = ReadProgress(t / "page5").progress;
+  other.course.title = "Closing the sale";
+  course::Progress changed = ReadProgress(t / "page5").progress;
+  changed.course.digest = course::Sha256Of("the course as it was before");
+  const struct {
+    const char* what;
+    std::string bytes;
+    course::ProgressFault fault;
+  } cases[] = {
+      {"empty", "", course::ProgressFault::Truncated},
+      {"cut in the header", good.substr(0, 7), course::ProgressFault::Truncated},
+      {"cut in half", good.substr(0, good.size() / 2), course::ProgressFault::Truncated},
+      {"the last byte missing", good.substr(0, good.size() - 1), course::ProgressFault::Truncated},
+      {"a byte flipped", flipped, course::ProgressFault::Damaged},
+      {"not a progress file", "[course]\ntitle = \"x\"\n", course::ProgressFault::Damaged},
+      {"a newer version", Reseal(newer), course::ProgressFault::UnknownVersion},
+      {"another course", course::MakeProgress(other), course::ProgressFault::OtherCourse},
+      {"this course before a change", course::MakeProgress(changed), course::ProgressFault::OtherCourse},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = t / "progress";
+    const fs::path dump = t / (std::string("dump-") + c.what);
+    fs::remove(file.string() + ".damaged");
+    WriteFile(file, c.bytes);
+    const auto ran = Course(t, kNames + "{snap refused} " + kDetails, {"--progress", file.string(), "--dump", dump.string()});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const std::string why = course::FaultMessage(c.fault);
+    EXPECT_NE(ran.err.find(why), std::string::npos) << ran.err;
+    EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+    EXPECT_NE(ReadFile(dump / "001-refused.txt").find(why), std::string::npos);
+    EXPECT_EQ(ReadFile(file.string() + ".damaged"), c.bytes);
+    // The sign-on went on and the first pages kept new progress.
+    EXPECT_EQ(ReadProgress(file).progress.page, 3);
+  }
+}
+
+TEST(Progress, AnotherLearnersProgressIsNotTaken) {
+  TempFolder t("progress_learner");
+  const fs::path file = t / "progress";
+  WriteFile(file, ProgressAtPage5(t));
+  const auto ran = Course(t, "Sam{Enter}Lee{Enter} " + kDetails, {"--progress", file.string()});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_NE(ran.err.find("another learner's"), std::string::npos) << ran.err;
+  EXPECT_EQ(ReadProgress(file).progress.state.PersonFirstName, "Sam");
+}
+
+TEST(Progress, AHeadlessRunKeepsNothingUnlessToldAndTheTwoOptionsExcludeEachOther) {
+  TempFolder t("progress_headless");
+  ::setenv("XDG_STATE_HOME", (t / "state").c_str(), 1);
+  ::setenv("HOME", (t / "home").c_str(), 1);
+  const auto ran = Course(t, kNames + kDetails + "{Space}", {});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_FALSE(fs::exists(t / "state"));
+  EXPECT_FALSE(fs::exists(t / "home"));
+  EXPECT_EQ(Course(t, "", {"--progress", (t / "p").string(), "--no-progress"}).status, 2);
+}
+
+// Killed at any moment, a run leaves no progress or the whole progress of a hand-off
+// it had reached: the block and the screen exactly as the walk had them there.
+TEST(Progress, ARunKilledAtAnyMomentLeavesTheProgressOfAHandOffWhole) {
+  TempFolder t("progress_kill");
+  const std::string walkthrough = ReadFile(kDemo + "/walkthrough.keys");
+  ASSERT_EQ(Course(t, walkthrough, {"--dump", (t / "walk").string()}).status, 0);
+  const std::vector<Snapshot> walk = ReadDump(t / "walk");
+  const std::vector<size_t> handoffs = HandOffs(walk);
+  WriteFile(t / "keys", walkthrough);
+  const fs::path file = t / "progress";
+  const std::vector<std::string> args = {COURSE_BINARY, "run", kDemo, "--ui", "headless", "--keys",
+                                         (t / "keys").string(), "--printer", (t / "printer.prn").string(),
+                                         "--progress", file.string()};
+  auto spawn = [&] {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    return pid;
+  };
+  // How long a whole run takes here; the kills fall anywhere in it.
+  const auto start = std::chrono::steady_clock::now();
+  int status = 0;
+  waitpid(spawn(), &status, 0);
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  ASSERT_TRUE(ReadProgress(file).progress.finished);
+  std::mt19937 random(15);
+  std::set<int> pages_seen;
+  for (int run = 0; run < 40; ++run) {
+    fs::remove(file);
+    const pid_t pid = spawn();
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % (whole.count() + 1)));
+    ::kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    if (!fs::exists(file)) continue;
+    const course::ProgressReading reading = ReadProgress(file);
+    ASSERT_TRUE(reading.ok()) << "run " << run << ": " << course::FaultMessage(reading.fault);
+    const course::Progress& p = reading.progress;
+    pages_seen.insert(p.finished ? 0 : p.page);
+    if (p.finished) continue;
+    ASSERT_GE(p.page, 1);
+    ASSERT_LE(p.page, static_cast<int>(handoffs.size()));
+    course::testing::Harness restored;
+    course::ApplyProgress(p, restored.pc(), restored.state);
+    const Snapshot& there = walk[handoffs[static_cast<size_t>(p.page - 1)]];
+    ASSERT_EQ(headless::ScreenText(restored.pc().screen(), "course_driver"), there.txt) << "run " << run;
+    ASSERT_EQ(course::StateToJson(restored.state), there.json) << "run " << run;
+  }
+  EXPECT_GE(pages_seen.size(), 2u) << "the kills all fell at one place";
 }
 
 }  // namespace
