@@ -238,9 +238,9 @@ void ReadCourseSection(const toml::table& section, Course& course, const Where& 
   for (auto&& [key, value] : section) {
     const std::string k(key.str());
     const Where at{top.file, LineOf(value, top.line)};
-    auto text = [&]() -> std::string {
-      if (!value.is_string()) at.Fail("[course] " + k + ": expected a text in quotes");
-      return value.as_string()->get();
+    auto text = [&at, &k, &node = value]() -> std::string {
+      if (!node.is_string()) at.Fail("[course] " + k + ": expected a text in quotes");
+      return node.as_string()->get();
     };
     if (k == "title") {
       course.title = text();

@@ -120,7 +120,7 @@ TEST(DiagramCourse, SnapshotsShowTheStaircaseAndBothPaths) {
   EXPECT_EQ(Join(Mismatches(c, ChangePlansPoints(colours))), "");
   for (const auto& [x, y] : Differences(b, c)) {
     const auto rects = PoorPageRects();
-    EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const Rect& r) { return r.holds(x, y); }))
+    EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [&x = x, &y = y](const Rect& r) { return r.holds(x, y); }))
         << x << "," << y;
   }
 }

@@ -246,8 +246,8 @@ TEST(RecordFile, NumbersOutsideTheFileAreRefused) {
       {32768, msg::kBadRecordNumber}, {3, msg::kInputPastEnd},
       {32767, msg::kInputPastEnd},
   };
-  for (auto [n, error] : cases) {
-    EXPECT_EQ(ErrorOf([&] { file.Record(n); }), error) << n;
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrorOf([&] { file.Record(c.first); }), c.second) << c.first;
   }
   EXPECT_EQ(ErrorOf([] { RecordFile().Record(1); }), msg::kInputPastEnd);
 }
