@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -31,6 +32,7 @@ Command AddRunCommand(CLI::App& cli) {
       ->transform(OneOf<Ui>({{"auto", Ui::kAuto}, {"window", Ui::kWindow}, {"headless", Ui::kHeadless}}));
   run->add_option("--keys", o->keys, "Key script ('-' = stdin); headless only");
   run->add_option("--dump", o->dump, "Snapshot folder: at every hand-off, every {snap} and the end");
+  run->add_flag("--dump-clean", o->dump_clean, "Remove the snapshots a --dump folder holds before the run");
   run->add_option("--log", o->log, "Event log, one event a line");
   run->add_option("--printer", o->printer.file, "Where \"LPT1:\" output goes (default: printer.prn in the run folder)");
   run->add_option("--printer-command", o->printer.command,
@@ -68,6 +70,15 @@ namespace {
 struct Refusal {
   std::string message;
 };
+
+// The run folder, made now: a folder that cannot be made stops the run before it starts.
+const fs::path& MadeRunFolder(RunFolder& run_folder) {
+  try {
+    return run_folder.Make();
+  } catch (const std::runtime_error& e) {
+    throw Refusal{std::string("course run: cannot create the run folder ") + e.what()};
+  }
+}
 
 // The host of a run, held by its type: headless, or the window.
 struct RunHost {
@@ -172,7 +183,7 @@ int64_t LocalClockUs() {
 
 // The window, from its module, or null when --ui auto may fall back to headless.
 std::unique_ptr<window::Window> OpenWindow(const RunOptions& o, const course::Course& course,
-                                           const fs::path& run_folder, int64_t clock_us) {
+                                           RunFolder& run_folder, int64_t clock_us) {
   std::string error;
   std::unique_ptr<window::Window> window;
   try {
@@ -181,7 +192,7 @@ std::unique_ptr<window::Window> OpenWindow(const RunOptions& o, const course::Co
                        .sound = !o.no_sound,
                        .square_pixels = o.square_pixels,
                        .fullscreen = o.fullscreen,
-                       .screenshot_folder = run_folder,
+                       .screenshot_folder = MadeRunFolder(run_folder),
                        .clock_start_us = clock_us < 0 ? LocalClockUs() : clock_us},
                       error));
   } catch (const ModuleError& e) {
@@ -195,7 +206,7 @@ std::unique_ptr<window::Window> OpenWindow(const RunOptions& o, const course::Co
 
 // Step 2, the host: the window, or headless on the key script given or the course's
 // own walkthrough.
-RunHost OpenHost(const RunOptions& o, const course::Course& course, const fs::path& run_folder, int64_t clock_us) {
+RunHost OpenHost(const RunOptions& o, const course::Course& course, RunFolder& run_folder, int64_t clock_us) {
   RunHost run;
   [[maybe_unused]] const Ui ui = ChooseUi(o);
 #ifdef COURSE_HAVE_WINDOW
@@ -208,12 +219,41 @@ RunHost OpenHost(const RunOptions& o, const course::Course& course, const fs::pa
   return run;
 }
 
+// A snapshot's own files, and the temporary file a killed run may leave beside them.
+bool IsSnapshotFile(const std::string& name) {
+  static const std::regex snapshot(R"(\d{3,}-[A-Za-z0-9_-]+\.(txt|png|json|pix)|\.snapshot-[A-Za-z0-9]{6})");
+  return std::regex_match(name, snapshot);
+}
+
+// New snapshots never mix with a run's before: --dump takes an empty folder, or with
+// --dump-clean a folder whose snapshot files are removed first (nothing else is touched;
+// a link of a snapshot's name is removed, not followed).
+void ClearDumpFolder(const RunOptions& o) {
+  std::error_code ec;
+  if (!fs::is_directory(o.dump, ec)) return;  // made, or refused, with the snapshots
+  std::vector<fs::path> snapshots;
+  bool others = false;
+  for (auto it = fs::directory_iterator(o.dump, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (IsSnapshotFile(it->path().filename().string())) snapshots.push_back(it->path());
+    else others = true;
+  }
+  if (ec) throw Refusal{"course run: cannot read the --dump folder " + o.dump + ": " + ec.message()};
+  if (!o.dump_clean && (others || !snapshots.empty()))
+    throw Refusal{"course run: the --dump folder " + o.dump +
+                  " is not empty; give --dump-clean to remove the snapshots in it first"};
+  for (const fs::path& file : snapshots) {
+    if (!fs::remove(file, ec) && ec)
+      throw Refusal{"course run: --dump-clean cannot remove " + file.string() + ": " + ec.message()};
+  }
+}
+
 // Headless snapshots: to --dump, or for a walkthrough into the run folder's
 // snapshots/; each with the block beside it as JSON. Null when none are taken.
-std::unique_ptr<headless::SnapshotWriter> MakeSnapshots(const RunOptions& o, RunHost& run, const fs::path& run_folder,
+std::unique_ptr<headless::SnapshotWriter> MakeSnapshots(const RunOptions& o, RunHost& run, RunFolder& run_folder,
                                                         const course::CourseState& state) {
   if (!run.headless || (o.dump.empty() && !run.walkthrough)) return nullptr;
-  const fs::path folder = o.dump.empty() ? run_folder / "snapshots" : fs::path(o.dump);
+  if (!o.dump.empty()) ClearDumpFolder(o);
+  const fs::path folder = o.dump.empty() ? MadeRunFolder(run_folder) / "snapshots" : fs::path(o.dump);
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) throw Refusal{"course run: cannot create " + folder.string() + ": " + ec.message()};
@@ -226,7 +266,7 @@ std::unique_ptr<headless::SnapshotWriter> MakeSnapshots(const RunOptions& o, Run
 }
 
 // Step 3, the machine: its printer and its events in the log.
-void ConnectMachine(rt::Machine& pc, const RunOptions& o, const fs::path& run_folder, EventLog& log) {
+void ConnectMachine(rt::Machine& pc, const RunOptions& o, RunFolder& run_folder, EventLog& log) {
   try {
     pc.printer().SetSink(MakePrinterSink(o.printer, run_folder));
   } catch (const ModuleError& e) {
@@ -242,8 +282,8 @@ int Report(const course::SessionResult& result, rt::Machine& pc, RunHost& run, c
            const course::CourseState& state, const headless::SnapshotWriter* snapshots) {
   try {
     pc.printer().Close();
-  } catch (const rt::PrinterError& e) {
-    std::cerr << "course run: printer: " << e.what() << '\n';
+  } catch (const rt::PrinterError&) {
+    // The printer's sink has said on stderr where the print-out was lost.
   }
   const bool failed = result.outcome == course::Outcome::Failed;
 #ifdef COURSE_HAVE_WINDOW
@@ -265,12 +305,12 @@ int RunCourse(const RunOptions& o) {
     const int64_t clock_us = StartClock(o);
     const course::Course course = ReadCourse(o);
     // The run folder holds the printer output and the window's screenshots.
-    const fs::path run_folder = fs::path("runs") / ("run-" + Timestamp());
+    RunFolder run_folder("runs", "run-" + Timestamp());
     RunHost run = OpenHost(o, course, run_folder, clock_us);
+    EventLog log(o.log);
+    if (!log.opened()) throw Refusal{"course run: cannot write the log " + o.log + ": " + log.why()};
     course::CourseState state;
     const auto snapshots = MakeSnapshots(o, run, run_folder, state);
-    EventLog log(o.log);
-    if (!log.ok()) throw Refusal{"course run: cannot write the log " + o.log};
 
     rt::Machine pc(run.host(), {.step_us = o.step_us, .poll_us = 5000});
     ConnectMachine(pc, o, run_folder, log);
@@ -290,9 +330,11 @@ int RunCourse(const RunOptions& o) {
       lost_snapshot = e.what();
     }
     const int status = Report(result, pc, run, course, state, snapshots.get());
-    if (lost_snapshot.empty()) return status;
-    std::cerr << "course run: snapshot " << lost_snapshot << '\n';
-    return 1;
+    if (!lost_snapshot.empty()) {
+      std::cerr << "course run: snapshot " << lost_snapshot << '\n';
+      return 1;
+    }
+    return log.failed() ? 1 : status;  // the log said why on stderr when it failed
   } catch (const Refusal& refusal) {
     std::cerr << refusal.message << '\n';
     return 2;

@@ -20,7 +20,8 @@ struct RunOptions {
   std::string course = "courses/demo";
   Ui ui = Ui::kAuto;
   std::string keys;                 // key script file, "-" for stdin
-  std::string dump;                 // snapshot folder
+  std::string dump;                 // snapshot folder (empty, or emptied of snapshots with dump_clean)
+  bool dump_clean = false;          // --dump-clean: remove the dump folder's snapshots first
   std::string log;                  // event log file
   PrinterOptions printer;           // where "LPT1:" output goes
   rt::PrinterFailure printer_fail = rt::PrinterFailure::None;

@@ -1,15 +1,28 @@
 #include "app/run_observer.h"
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
 #include "app/run_failure.h"
 
 namespace app {
 
-EventLog::EventLog(const std::string& path) {
-  if (!path.empty()) out_.open(path, std::ios::trunc);
+EventLog::EventLog(const std::string& path) : path_(path) {
+  if (path.empty()) return;
+  errno = 0;
+  out_.open(path, std::ios::trunc);
+  if (!out_.is_open()) why_ = errno ? std::strerror(errno) : "cannot be opened";
 }
 
 void EventLog::Write(const std::string& line) {
-  if (out_.is_open()) out_ << line << '\n' << std::flush;
+  if (!out_.is_open() || failed_) return;
+  errno = 0;
+  out_ << line << '\n' << std::flush;
+  if (out_) return;
+  failed_ = true;
+  std::cerr << "course run: the log " << path_ << " cannot be written"
+            << (errno ? std::string(": ") + std::strerror(errno) : "") << "; it ends here\n";
 }
 
 void RunObserver::OnStart(const std::string& program) {

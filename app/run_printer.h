@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/run_folder.h"
 #include "framework/runtime/printer.h"
 
 namespace app {
@@ -17,7 +18,8 @@ struct PrinterOptions {
 };
 
 // The PDF sink is a module (pdf_module.h); one that cannot be opened is a ModuleError.
-std::unique_ptr<rt::PrinterSink> MakePrinterSink(const PrinterOptions& options,
-                                                 const std::filesystem::path& run_folder);
+// A sink that fails says so once on stderr (where the print-out went and why) before
+// the program meets the failure.
+std::unique_ptr<rt::PrinterSink> MakePrinterSink(const PrinterOptions& options, RunFolder& run_folder);
 
 }  // namespace app

@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <future>
 #include <functional>
 #include <map>
 #include <thread>
@@ -242,6 +245,102 @@ TEST_F(BadInputTest, KillingARunLeavesOnlyWholeSnapshots) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The worksheet course, which prints, in the sandbox.
+class PrintingRunTest : public BadInputTest {
+ protected:
+  void SetUp() override {
+    BadInputTest::SetUp();
+    const fs::path fixture = fs::path(COURSE_SOURCE_DIR) / "objection_worksheet/tests/fixtures/worksheet_course";
+    fs::remove_all(sandbox_ / "course");
+    fs::copy(fixture, sandbox_ / "course", fs::copy_options::recursive);
+    fs::copy_file(fixture / "one_objection.keys", sandbox_ / "keys", fs::copy_options::overwrite_existing);
+  }
+  static std::vector<std::string> Args(std::vector<std::string> more) {
+    std::vector<std::string> args{"run", "course", "--ui", "headless", "--keys", "keys", "--dump", "dump"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+};
+
+TEST_F(PrintingRunTest, ALogThatCannotBeOpenedStopsAtOnceAndOneThatFailsLaterEndsWithStatus1) {
+  fs::create_directories(sandbox_ / "log");
+  for (const std::string log : {"missing/log", "log"}) {
+    const auto ran = Run(Args({"--log", log}));
+    EXPECT_EQ(ran.status, 2) << log;
+    EXPECT_NE(ran.err.find("course run: cannot write the log " + log + ": "), std::string::npos) << ran.err;
+    EXPECT_FALSE(fs::exists(sandbox_ / "dump"));
+  }
+  const auto ran = Run(Args({"--log", "/dev/full"}));
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.err, "course run: the log /dev/full cannot be written: No space left on device; it ends here\n");
+}
+
+TEST_F(PrintingRunTest, ALostPrintOutIsToldOnStderrOnceAndTheWorksheetShowsItsFailure) {
+  fs::create_directories(sandbox_ / "printer.prn");
+  const struct {
+    std::vector<std::string> options;
+    std::string message;
+  } cases[] = {
+      {{"--printer", "printer.prn"}, "the print-out to printer.prn was lost: Device I/O error (Is a directory)"},
+      {{"--printer", "missing/printer.prn"},
+       "the print-out to missing/printer.prn was lost: Device I/O error (No such file or directory)"},
+      {{"--printer", "/dev/full"}, "the print-out to /dev/full was lost: Device I/O error (No space left on device)"},
+      {{"--printer-command", "false"}, "the print-out to the command false was lost: Device fault"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    fs::remove_all(sandbox_ / "dump");
+    const auto ran = Run(Args(c.options));
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_NE(ran.err.find("course run: printer: " + c.message), std::string::npos) << ran.err;
+    EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+  }
+}
+
+TEST_F(PrintingRunTest, RunsStartedInTheSameSecondNeverShareARunFolder) {
+  // Every name the next seconds could give is taken, so both runs must find their own.
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t = now; t < now + 10; ++t) {
+    char name[32];
+    std::strftime(name, sizeof name, "run-%Y%m%d-%H%M%S", std::localtime(&t));
+    fs::create_directories(sandbox_ / "runs" / name);
+  }
+  std::vector<std::string> args = Args({});
+  args.resize(args.size() - 2);  // no --dump
+  auto first = std::async(std::launch::async, [&] { return RunCommand(COURSE_BINARY, args, "", sandbox_.path()); });
+  auto second = std::async(std::launch::async, [&] { return RunCommand(COURSE_BINARY, args, "", sandbox_.path()); });
+  EXPECT_EQ(first.get().status, 0);
+  EXPECT_EQ(second.get().status, 0);
+  std::vector<std::string> printed;
+  for (const auto& entry : fs::directory_iterator(sandbox_ / "runs"))
+    if (fs::exists(entry.path() / "printer.prn")) printed.push_back(entry.path().filename().string());
+  ASSERT_EQ(printed.size(), 2u);
+  for (const auto& name : printed) EXPECT_TRUE(name.ends_with("-2") || name.ends_with("-3")) << name;
+}
+
+TEST_F(PrintingRunTest, ADumpFolderWithEarlierFilesIsRefusedUnlessItsSnapshotsAreCleanedOut) {
+  fs::create_directories(sandbox_ / "dump");
+  WriteFile(sandbox_ / "dump/001-course_driver.txt", "an earlier run's");
+  WriteFile(sandbox_ / "dump/notes.md", "the author's");
+  WriteFile(sandbox_ / "outside.txt", "not to be written");
+  fs::create_symlink("../outside.txt", sandbox_ / "dump/002-end.txt");
+  auto ran = Run(Args({}));
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.err, "course run: the --dump folder dump is not empty; give --dump-clean to remove the snapshots in it first\n");
+  EXPECT_EQ(ReadFile(sandbox_ / "dump/001-course_driver.txt"), "an earlier run's");
+
+  ran = Run(Args({"--dump-clean"}));
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ReadFile(sandbox_ / "dump/notes.md"), "the author's");
+  EXPECT_EQ(ReadFile(sandbox_ / "outside.txt"), "not to be written");
+  EXPECT_TRUE(ReadFile(sandbox_ / "dump/001-course_driver.txt").starts_with("program course_driver"));
+  EXPECT_FALSE(fs::is_symlink(sandbox_ / "dump/002-end.txt"));
 }
 
 }  // namespace
