@@ -39,7 +39,9 @@ std::optional<std::string> CourseDriver::Resume() {
   if (!bytes) return std::nullopt;
   ProgressReading reading = RestoreProgress(*bytes, course_.identity);
   const Progress& saved = reading.progress;
-  if (reading.ok() && (saved.page < 1 || saved.page > static_cast<int>(course_.pages.size())))
+  // The page must be one of this script's, and the one the block says was started.
+  if (reading.ok() && (saved.page < 1 || saved.page > static_cast<int>(course_.pages.size()) ||
+                       saved.state.DriverPage != static_cast<float>(saved.page)))
     reading.fault = ProgressFault::Damaged;
   if (!reading.ok()) {
     RefuseProgress(FaultMessage(reading.fault));

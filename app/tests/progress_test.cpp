@@ -269,6 +269,11 @@ TEST(Progress, DamagedTruncatedNewerOrOtherProgressIsRefusedAndKeptAside) {
   other.course.title = "Closing the sale";
   course::Progress changed = ReadProgress(t / "page5").progress;
   changed.course.digest = course::Sha256Of("the course as it was before");
+  course::Progress beyond = ReadProgress(t / "page5").progress;
+  beyond.page = 40;
+  beyond.state.DriverPage = 40;
+  course::Progress elsewhere = ReadProgress(t / "page5").progress;
+  elsewhere.state.DriverPage = 9;
   const struct {
     const char* what;
     std::string bytes;
@@ -283,6 +288,8 @@ TEST(Progress, DamagedTruncatedNewerOrOtherProgressIsRefusedAndKeptAside) {
       {"a newer version", Reseal(newer), course::ProgressFault::UnknownVersion},
       {"another course", course::MakeProgress(other), course::ProgressFault::OtherCourse},
       {"this course before a change", course::MakeProgress(changed), course::ProgressFault::OtherCourse},
+      {"a page the course does not have", course::MakeProgress(beyond), course::ProgressFault::Damaged},
+      {"a block at another page", course::MakeProgress(elsewhere), course::ProgressFault::Damaged},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
