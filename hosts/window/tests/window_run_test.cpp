@@ -277,4 +277,41 @@ TEST_F(WindowRunTest, FullscreenKeysFillTheScreenAndComeBack) {
   course_.reset();
 }
 
+// The window keeps the learner's progress in the state folder, in a file named after
+// the course and the learner; the next start offers it back once the names are typed,
+// and Y shows the page as it was left.
+TEST_F(WindowRunTest, TheLearnersProgressIsKeptInTheStateFolderAndOfferedBack) {
+  ASSERT_NO_FATAL_FAILURE(TakeHeadlessSnapshots("sign_on"));
+  ASSERT_NO_FATAL_FAILURE(StartCourse({}));
+  for (const Step& step : kSteps) {
+    for (const std::string& command : step.xdotool) ASSERT_NO_FATAL_FAILURE(XDo(command));
+    if (std::string(step.shows) == "waiting") break;
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("waiting", {0, 0, 1280, 960}, false));
+  course_->Signal(SIGTERM);
+  EXPECT_EQ(course_->Wait(20s), 0);
+  std::vector<fs::path> kept;
+  for (const auto& entry : fs::directory_iterator(folder_ / "state" / "course")) kept.push_back(entry.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].filename().string().rfind("Window-test.Pat-Morgan.", 0), 0u) << kept[0];
+
+  // What the resume screen looks like, from a copy of that progress.
+  fs::copy_file(kept[0], folder_ / "copy.progress");
+  std::ofstream(folder_ / "resume.keys") << "Pat{Enter}Morgan{Enter}{snap resume}";
+  const xtest::Output run = xtest::Run("cd " + folder_.string() + " && " + COURSE_BINARY +
+                                       " run --ui headless --keys resume.keys --progress copy.progress --dump resume " +
+                                       course_folder_.string() + " 2>&1");
+  ASSERT_EQ(run.status, 0) << run.text;
+  snapshots_["resume"] = ReadSnapshot(folder_ / "resume" / "001-resume.png", folder_ / "resume" / "001-resume.txt");
+
+  ASSERT_NO_FATAL_FAILURE(StartCourse({}));
+  for (const char* command : {"type --delay 20 Pat", "key Return", "type --delay 20 Morgan", "key Return"})
+    ASSERT_NO_FATAL_FAILURE(XDo(command));
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("resume", {0, 0, 1280, 960}, false));
+  ASSERT_NO_FATAL_FAILURE(XDo("type y"));
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("waiting", {0, 0, 1280, 960}, false));
+  course_->Signal(SIGTERM);
+  EXPECT_EQ(course_->Wait(20s), 0);
+}
+
 }  // namespace
