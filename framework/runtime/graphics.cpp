@@ -87,7 +87,7 @@ void Graphics::PutImage(Point top_left, std::span<const uint8_t> image) {
   const uint8_t* row = image.data() + 4;
   for (int y = 0; y < height; ++y, row += row_bytes)
     CopyImageRow(row, width, screen_.pixels() + (p.y + y) * kPixelWidth + p.x);
-  screen_.Touch();
+  screen_.Touch({p.x, p.y, p.x + width - 1, p.y + height - 1});
 }
 
 void Graphics::DrawCommands(std::string_view commands) {

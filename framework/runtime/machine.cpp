@@ -133,7 +133,7 @@ void Machine::PutImage(Point top_left, std::span<const uint8_t> image) { graphic
 void Machine::SetGraphicsTextColour(uint32_t cell_address, int colour) {
   if (colour < 0 || colour > 255) throw RuntimeError(msg::kIllegalFunctionCall);
   memory_.Poke(cell_address, static_cast<uint8_t>(colour));
-  screen_.Touch();
+  screen_.Touch(ScreenArea{});  // text drawn from now on takes the colour; nothing drawn changes
 }
 
 // Files.

@@ -53,6 +53,12 @@ std::pair<Point, Point> Ordered(Point a, Point b) {
   return {At(std::min(a.x, b.x), std::min(a.y, b.y)), At(std::max(a.x, b.x), std::max(a.y, b.y))};
 }
 
+// The pixels from one point to another, in either order; the screen clips the area.
+ScreenArea Bounds(Point a, Point b) {
+  const auto [top_left, bottom_right] = Ordered(a, b);
+  return {top_left.x, top_left.y, bottom_right.x, bottom_right.y};
+}
+
 // Searches in one row of pixels, a machine word (or memchr) at a time. Positions are
 // x coordinates; `end` is one past the last pixel searched.
 static_assert(std::endian::native == std::endian::little, "the word searches read pixels little-endian");
@@ -144,7 +150,7 @@ void Line(Screen& s, Point from, Point to, int colour) {
       p.y += sy;
     }
   }
-  s.Touch();
+  s.Touch(Bounds(from, to));
 }
 
 void Box(Screen& s, Point corner, Point opposite, int colour) {
@@ -153,13 +159,13 @@ void Box(Screen& s, Point corner, Point opposite, int colour) {
   HorizontalSpan(s, a.x, b.x, b.y, colour);
   VerticalSpan(s, a.x, a.y, b.y, colour);
   VerticalSpan(s, b.x, a.y, b.y, colour);
-  s.Touch();
+  s.Touch(Bounds(a, b));
 }
 
 void FilledBox(Screen& s, Point corner, Point opposite, int colour) {
   const auto [a, b] = Ordered(corner, opposite);
   for (int y = std::max(a.y, 0); y <= std::min(b.y, kPixelHeight - 1); ++y) HorizontalSpan(s, a.x, b.x, y, colour);
-  s.Touch();
+  s.Touch(Bounds(a, b));
 }
 
 // The midpoint circle: one octant is walked from the rightmost point (r, 0) until the
@@ -180,7 +186,7 @@ void Circle(Screen& s, Point centre, int radius, int colour) {
       decision += 2 * (y - x) + 1;
     }
   }
-  s.Touch();
+  s.Touch(Bounds(At(centre.x - radius, centre.y - radius), At(centre.x + radius, centre.y + radius)));
 }
 
 // A scanline fill. Each popped seed grows into the whole open run of its row, which
@@ -193,6 +199,7 @@ void Fill(Screen& s, Point start, int fill, int border) {
   if (!OnScreen(start)) return;
   const uint8_t closed = PixelValue(border), colour = PixelValue(fill);
   std::vector<Run> taken;
+  ScreenArea area;
   // The start came from nowhere: an empty run in the row above leaves both sides open.
   std::vector<Seed> seeds{{start.x, start.y, 0, 0, start.y - 1}};
   while (!seeds.empty()) {
@@ -202,11 +209,12 @@ void Fill(Screen& s, Point start, int fill, int border) {
     if (row[seed.x] == closed) continue;
     const Run run{RunStart(row, seed.x, closed), NextMatch(row, seed.x, kPixelWidth, closed), seed.y};
     std::memset(row + run.left, closed, run.end - run.left);
+    area.Add({run.left, run.y, run.end - 1, run.y});
     if (colour != closed) taken.push_back(run);
     PushNeighbours(s, run, seed, closed, seeds);
   }
   for (const Run& run : taken) std::memset(Row(s, run.y) + run.left, colour, run.end - run.left);
-  s.Touch();
+  s.Touch(area);
 }
 
 }  // namespace rt::paint

@@ -42,20 +42,22 @@ void RenderTextCell(const Screen& screen, int row, int col, RenderPhase phase, P
   }
 }
 
-void RenderText(const Screen& screen, RenderPhase phase, Picture& picture) {
-  for (int row = 1; row <= kRows; ++row)
-    for (int col = 1; col <= screen.width(); ++col) RenderTextCell(screen, row, col, phase, picture);
+// The cells of `area` (columns and rows from 0).
+void RenderText(const Screen& screen, RenderPhase phase, const ScreenArea& area, Picture& picture) {
+  for (int row = area.top + 1; row <= area.bottom + 1; ++row)
+    for (int col = area.left + 1; col <= area.right + 1; ++col) RenderTextCell(screen, row, col, phase, picture);
 }
 
-// Every pixel becomes a 2x2 block: colour 0 is the background, 1-3 the palette.
-void RenderGraphics(const Screen& screen, Picture& picture) {
+// Every pixel of `area` becomes a 2x2 block: colour 0 is the background, 1-3 the palette.
+void RenderGraphics(const Screen& screen, const ScreenArea& area, Picture& picture) {
   const std::array<uint8_t, 4> shown = GraphicsColours(screen);
   uint32_t colours[4];
   for (int i = 0; i < 4; ++i) colours[i] = Opaque(kColours[shown[i]]);
-  for (int y = 0; y < kPixelHeight; ++y) {
-    uint32_t* out = &picture.pixels[2 * y * picture.width];
-    for (int x = 0; x < kPixelWidth; ++x) out[2 * x] = out[2 * x + 1] = colours[screen.pixel(x, y) & 3];
-    std::memcpy(out + picture.width, out, picture.width * sizeof *out);
+  const int span = 2 * (area.right - area.left + 1);
+  for (int y = area.top; y <= area.bottom; ++y) {
+    uint32_t* out = &picture.pixels[2 * y * picture.width + 2 * area.left];
+    for (int x = area.left; x <= area.right; ++x, out += 2) out[0] = out[1] = colours[screen.pixel(x, y) & 3];
+    std::memcpy(out - span + picture.width, out - span, span * sizeof *out);
   }
 }
 
@@ -82,11 +84,25 @@ std::array<uint8_t, 4> GraphicsColours(const Screen& screen) {
 Picture Render(const Screen& screen, RenderPhase phase) {
   Picture picture;
   picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, Opaque(0));
-  if (screen.mode() == 1)
-    RenderGraphics(screen, picture);
-  else
-    RenderText(screen, phase, picture);
+  RenderArea(screen, phase, screen.Whole(), picture);
   return picture;
+}
+
+void RenderArea(const Screen& screen, RenderPhase phase, const ScreenArea& area, Picture& picture) {
+  const ScreenArea clipped = area.Within(screen.Whole());
+  if (clipped.empty()) return;
+  if (screen.mode() == 1)
+    RenderGraphics(screen, clipped, picture);
+  else
+    RenderText(screen, phase, clipped, picture);
+}
+
+PictureArea OnPicture(const Screen& screen, const ScreenArea& area) {
+  const ScreenArea a = area.Within(screen.Whole());
+  if (a.empty()) return {};
+  const int cell_w = screen.mode() == 1 ? 2 : kRenderWidth / screen.width();
+  const int cell_h = screen.mode() == 1 ? 2 : kGlyphHeight;
+  return {a.left * cell_w, a.top * cell_h, (a.right - a.left + 1) * cell_w, (a.bottom - a.top + 1) * cell_h};
 }
 
 // The display's blink counters run on the 60 Hz frame: the cursor changes every 8

@@ -9,6 +9,7 @@
 namespace rt {
 
 class Screen;
+struct ScreenArea;
 
 inline constexpr int kRenderWidth = 640;
 inline constexpr int kRenderHeight = 400;
@@ -53,6 +54,18 @@ std::array<uint8_t, 4> GraphicsColours(const Screen& screen);
 // first_line..last_line of the 8-line cell, each drawn two picture rows high, in the
 // cell's foreground colour; a first line after the last wraps around to the top.
 Picture Render(const Screen& screen, RenderPhase phase = {});
+
+// The pixels of the picture that show an area of the screen (Screen::TakeChanged), as
+// x, y, width and height; all zero for an empty area.
+struct PictureArea {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const PictureArea&) const = default;
+};
+PictureArea OnPicture(const Screen& screen, const ScreenArea& area);
+
+// Renders only the area of the screen into a picture made by Render: a blinking
+// cursor or one typed character then costs one cell.
+void RenderArea(const Screen& screen, RenderPhase phase, const ScreenArea& area, Picture& picture);
 
 // Text mode phases by time: characters blink at about 1.9 Hz, the cursor at 3.75 Hz.
 RenderPhase PhaseAt(int64_t time_us);

@@ -24,7 +24,46 @@ bool InRange(std::optional<int> value, int low, int high) {
 
 }  // namespace
 
+void ScreenArea::Add(const ScreenArea& other) {
+  if (other.empty()) return;
+  if (empty()) {
+    *this = other;
+    return;
+  }
+  left = std::min(left, other.left);
+  top = std::min(top, other.top);
+  right = std::max(right, other.right);
+  bottom = std::max(bottom, other.bottom);
+}
+
+ScreenArea ScreenArea::Within(const ScreenArea& bounds) const {
+  const ScreenArea part{std::max(left, bounds.left), std::max(top, bounds.top), std::min(right, bounds.right),
+                        std::min(bottom, bounds.bottom)};
+  return part.empty() ? ScreenArea{} : part;
+}
+
 Screen::Screen(LowMemory& memory) : memory_(memory) {}
+
+// What changed.
+
+ScreenArea Screen::Whole() const {
+  if (mode_ == 1) return {0, 0, kPixelWidth - 1, kPixelHeight - 1};
+  return {0, 0, width() - 1, kRows - 1};
+}
+
+ScreenArea Screen::CellArea(int row, int col) const {
+  if (mode_ == 1) return {(col - 1) * kCellPixels, (row - 1) * kCellPixels, col * kCellPixels - 1, row * kCellPixels - 1};
+  return {col - 1, row - 1, col - 1, row - 1};
+}
+
+ScreenArea Screen::TakeChanged() {
+  const ScreenArea taken = changed_.Within(Whole());
+  changed_ = {};
+  return taken;
+}
+
+// Only text mode draws the cursor.
+ScreenArea Screen::CursorArea() const { return mode_ == 0 ? CellArea(cursor_.row, cursor_.col) : ScreenArea{}; }
 
 // Modes and colours.
 
@@ -63,13 +102,15 @@ void Screen::SetColours(std::optional<int> a, std::optional<int> b, std::optiona
     Require(InRange(a, 0, 255) && InRange(b, 0, 255) && InRange(c, 0, 255));
     if (a) background_ = *a % 16;
     if (b) palette_ = *b % 2;
+    Touch();  // every pixel shows in the new colours
   } else {
+    // Only what is written from now on takes the new colours.
     Require(InRange(a, 0, 31) && InRange(b, 0, 15) && InRange(c, 0, 15));
     if (a) fg_ = *a;
     if (b) bg_ = *b;
     if (c) border_ = *c;
+    Touch(ScreenArea{});
   }
-  Touch();
 }
 
 int Screen::graphics_text_colour() const { return memory_.Peek(kGraphicsTextColourCell) & 3; }
@@ -115,10 +156,11 @@ void Screen::SetContents(const ScreenContents& c) {
 void Screen::MoveCursor(std::optional<int> row, std::optional<int> col) {
   Require(InRange(row, 1, kRows) && InRange(col, 1, width()));
   if (!row && !col) return;
+  changed_.Add(CursorArea());
   if (row) cursor_.row = *row;
   if (col) cursor_.col = *col;
   wrap_pending_ = just_wrapped_ = false;
-  Touch();
+  Touch(CursorArea());
 }
 
 void Screen::SetCursorShape(std::optional<int> visible, std::optional<int> first_line,
@@ -127,16 +169,17 @@ void Screen::SetCursorShape(std::optional<int> visible, std::optional<int> first
   if (visible) cursor_.visible = *visible == 1;
   if (first_line) cursor_.first_line = *first_line;
   if (last_line) cursor_.last_line = *last_line;
-  Touch();
+  Touch(CursorArea());
 }
 
 // Text.
 
 void Screen::Print(std::string_view text, bool line_end) {
   if (text.empty() && !line_end) return;
+  changed_.Add(CursorArea());
   for (char ch : text) PutChar(static_cast<uint8_t>(ch));
   if (line_end) NewLine();
-  Touch();
+  Touch(CursorArea());
 }
 
 void Screen::PutChar(uint8_t ch) {
@@ -182,6 +225,7 @@ void Screen::NewLine() {
 }
 
 void Screen::DrawGlyph(int row, int col, uint8_t ch) {
+  changed_.Add(CellArea(row, col));
   if (mode_ == 0) {
     cell(row, col) = Cell{ch, attribute()};
     return;
@@ -197,6 +241,7 @@ void Screen::DrawGlyph(int row, int col, uint8_t ch) {
 
 // The whole screen up by one text row; the new bottom row is blank.
 void Screen::ScrollUp() {
+  changed_.Add(Whole());
   if (mode_ == 0) {
     ShiftCells(0, 0, kRows - 1, kMaxColumns - 1, 1, attribute());
     return;
@@ -216,7 +261,7 @@ void Screen::ScrollRect(int top, int left, int bottom, int right, int lines, uin
   right = std::min(right, width() - 1);
   Require(top >= 0 && left >= 0 && top <= bottom && left <= right);
   ShiftCells(top, left, bottom, right, lines, attr);
-  Touch();
+  Touch({left, top, right, bottom});
 }
 
 void Screen::ShiftCells(int top, int left, int bottom, int right, int lines, uint8_t attr) {

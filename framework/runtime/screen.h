@@ -1,7 +1,8 @@
 // The display: mode 0 (text, 25 rows of 40 or 80 cells, a character and an attribute
 // each) and mode 1 (320x200, a colour index 0-3 a pixel, 40 text columns drawn with
 // the 8x8 font). The screen owns the cursor and the text-writing rules; graphics
-// primitives live in graphics.h and draw into pixels(). Every change calls Touch().
+// primitives live in graphics.h and draw into pixels(). Every change calls Touch(),
+// with the part of the screen it changed, so that a host redraws only that part.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -21,6 +22,19 @@ inline constexpr int kPixelHeight = 200;
 struct Cell {
   uint8_t ch = ' ';
   uint8_t attr = 0x07;  // bit 7 blink, bits 4-6 background, bits 0-3 foreground
+};
+
+// A rectangle of the screen, its edges included, in the units of the mode it was
+// changed in: text cells (columns and rows from 0) in mode 0, pixels in mode 1.
+struct ScreenArea {
+  int left = 0, top = 0, right = -1, bottom = -1;
+
+  bool empty() const { return right < left || bottom < top; }
+  // Grows to cover `other` as well.
+  void Add(const ScreenArea& other);
+  // The part inside `bounds`; empty when there is none.
+  ScreenArea Within(const ScreenArea& bounds) const;
+  bool operator==(const ScreenArea&) const = default;
 };
 
 struct Cursor {
@@ -122,7 +136,20 @@ class Screen {
 
   // Counts every change, so that a host presents only a screen that has changed.
   uint64_t revision() const { return revision_; }
-  void Touch() { ++revision_; }
+  // A change of `area`, or (without one) of the whole screen.
+  void Touch(const ScreenArea& area) {
+    ++revision_;
+    changed_.Add(area);
+  }
+  void Touch() { Touch(Whole()); }
+  // What changed since the last call, within the current mode's grid; a change of
+  // mode touches the whole screen, so the units of an area taken are always the
+  // current mode's. The cursor's cell counts as changed when the cursor moves or
+  // changes shape, since text mode draws it.
+  ScreenArea TakeChanged();
+  // The whole screen and the one cell, in the current mode's units.
+  ScreenArea Whole() const;
+  ScreenArea CellArea(int row, int col) const;
 
  private:
   void PutChar(uint8_t ch);
@@ -130,6 +157,7 @@ class Screen {
   void DrawGlyph(int row, int col, uint8_t ch);
   void NewLine();
   void ScrollUp();
+  ScreenArea CursorArea() const;
   void ShiftCells(int top, int left, int bottom, int right, int lines, uint8_t attr);
   uint8_t attribute() const;
 
@@ -144,6 +172,7 @@ class Screen {
   std::array<Cell, kRows * kMaxColumns> cells_{};
   std::array<uint8_t, kPixelWidth * kPixelHeight> pixels_{};
   uint64_t revision_ = 0;
+  ScreenArea changed_;
 };
 
 }  // namespace rt

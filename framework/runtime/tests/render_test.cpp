@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "framework/runtime/errors.h"
 #include "framework/runtime/font.h"
+#include "framework/runtime/graphics.h"
 #include "framework/runtime/lowmem.h"
 #include "framework/runtime/screen.h"
 
@@ -148,6 +150,80 @@ TEST(ReadGraphicsCell, CellThatIsNoGlyphGivesMinusOne) {
   EXPECT_EQ(ReadGraphicsCell(screen, 2, 2), -1);
   EXPECT_THROW(ReadGraphicsCell(screen, 26, 1), RuntimeError);
   EXPECT_THROW(ReadGraphicsCell(screen, 1, 41), RuntimeError);
+}
+
+}  // namespace
+}  // namespace rt
+
+namespace rt {
+namespace {
+
+// A host redraws only the part of the screen that the screen reports changed. After
+// every kind of change, rendering just that part into the picture from before must
+// give the picture of the screen as it is now.
+TEST(ScreenChangesTest, RenderingOnlyWhatChangedGivesTheWholePicture) {
+  LowMemory memory;
+  Screen screen(memory);
+  Graphics graphics(screen);
+  // Two rows of 5 pixels (10 bits, 2 bytes each).
+  const std::vector<uint8_t> image{10, 0, 2, 0, 0b01101100, 0b01000000, 0b11000110, 0b11000000};
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"print", [&] { screen.Print("Hello", false); }},
+      {"line end", [&] { screen.Print("", true); }},
+      {"cursor shown", [&] { screen.SetCursorShape(1, 0, 7); }},
+      {"cursor shape", [&] { screen.SetCursorShape(std::nullopt, 6, 7); }},
+      {"cursor moved", [&] { screen.MoveCursor(10, 40); }},
+      {"blinking text", [&] { screen.SetColours(30, 1, std::nullopt); screen.Print("blink", false); }},
+      {"rectangle scrolled", [&] { screen.ScrollRect(0, 0, 12, 45, 1, 0x1F); }},
+      {"rectangle scrolled down", [&] { screen.ScrollRect(5, 30, 30, 90, -2, 0x20); }},
+      {"last row wraps and scrolls", [&] { screen.MoveCursor(25, 79); screen.Print("abc", false); }},
+      {"screen cleared", [&] { screen.Clear(); }},
+      {"40 columns", [&] { screen.SetWidth(40); }},
+      {"print at 40 columns", [&] { screen.MoveCursor(3, 38); screen.Print("wide text", true); }},
+      {"graphics mode", [&] { screen.SetMode(1); }},
+      {"line", [&] { graphics.DrawLine(At(10, 10), At(200, 57), 2, LineKind::Line); }},
+      {"line partly off the screen", [&] { graphics.DrawLine(At(-50, -20), At(30, 20), 3, LineKind::Line); }},
+      {"box", [&] { graphics.DrawLine(At(300, 190), At(250, 100), 1, LineKind::Box); }},
+      {"filled box", [&] { graphics.DrawLine(At(40, 150), At(90, 199), 3, LineKind::FilledBox); }},
+      {"circle", [&] { graphics.DrawCircle(At(160, 100), 60, 1); }},
+      {"circle partly off the screen", [&] { graphics.DrawCircle(At(310, 5), 30, 2); }},
+      {"fill", [&] { graphics.FillArea(At(160, 100), 2, 1); }},
+      {"image", [&] { graphics.PutImage(At(100, 20), image); }},
+      {"commands", [&] { graphics.DrawCommands("BM20,180C3R40U30L40D30"); }},
+      {"graphics text", [&] { screen.MoveCursor(12, 15); screen.Print("Hi there", false); }},
+      {"graphics text scrolls", [&] { screen.MoveCursor(25, 1); screen.Print("up", true); }},
+      {"background and palette", [&] { screen.SetColours(1, 0, std::nullopt); }},
+      {"text mode again", [&] { screen.SetMode(0); }},
+      {"text at 80 columns", [&] { screen.SetWidth(80); screen.Print("back", false); }},
+  };
+  Picture shown = Render(screen);
+  for (const auto& [name, change] : changes) {
+    change();
+    RenderArea(screen, {}, screen.TakeChanged(), shown);
+    ASSERT_EQ(shown.pixels, Render(screen).pixels) << name;
+  }
+  EXPECT_TRUE(screen.TakeChanged().empty());  // taken
+}
+
+// A typed character changes its cell and the cell the cursor moves to, nothing else;
+// a colour for text still to come changes nothing drawn.
+TEST(ScreenChangesTest, ATypedCharacterChangesTwoCells) {
+  LowMemory memory;
+  Screen screen(memory);
+  screen.MoveCursor(5, 10);
+  screen.TakeChanged();
+  screen.Print("x", false);
+  EXPECT_EQ(screen.TakeChanged(), (ScreenArea{9, 4, 10, 4}));
+  EXPECT_EQ(OnPicture(screen, {9, 4, 10, 4}), (PictureArea{72, 64, 16, 16}));
+  screen.SetColours(14, 1, std::nullopt);
+  EXPECT_TRUE(screen.TakeChanged().empty());
+
+  screen.SetMode(1);
+  screen.TakeChanged();
+  screen.MoveCursor(2, 3);
+  screen.Print("y", false);  // graphics mode draws no cursor: the one cell, in pixels
+  EXPECT_EQ(screen.TakeChanged(), (ScreenArea{16, 8, 23, 15}));
+  EXPECT_EQ(OnPicture(screen, {16, 8, 23, 15}), (PictureArea{32, 16, 16, 16}));
 }
 
 }  // namespace
