@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "framework/runtime/cp437.h"
 #include "framework/runtime/render.h"
 #include "framework/runtime/screen.h"
+#include "framework/runtime/screen_text.h"
 
 namespace headless {
 namespace fs = std::filesystem;
@@ -78,17 +78,6 @@ void WriteSnapshotFile(const fs::path& path, std::string_view bytes) {
   if (!done) CannotWrite(path, error ? error : EIO);
 }
 
-namespace {
-
-std::string CellText(const rt::Screen& screen, int row, int col) {
-  if (screen.mode() == 0) return rt::cp437::ToUtf8(std::string(1, static_cast<char>(screen.cell(row, col).ch)));
-  const int code = rt::ReadGraphicsCell(screen, row, col);
-  if (code < 0) return "\xEF\xBF\xBD";  // U+FFFD
-  return rt::cp437::ToUtf8(std::string(1, static_cast<char>(code)));
-}
-
-}  // namespace
-
 std::string ScreenText(const rt::Screen& screen, const std::string& program) {
   const int width = screen.width();
   const bool text_mode = screen.mode() == 0;
@@ -99,10 +88,7 @@ std::string ScreenText(const rt::Screen& screen, const std::string& program) {
          " palette " + std::to_string(screen.palette()) + " border " + std::to_string(screen.border()) + "\n";
   out += "cursor row " + std::to_string(cursor.row) + " col " + std::to_string(cursor.col) +
          " visible " + std::to_string(cursor.visible ? 1 : 0) + "\ntext\n";
-  for (int r = 1; r <= rt::kRows; ++r) {
-    for (int c = 1; c <= width; ++c) out += CellText(screen, r, c);
-    out += "\n";
-  }
+  out += rt::ScreenTextLines(screen);
   if (text_mode) {
     out += "attr\n";
     for (int r = 1; r <= rt::kRows; ++r) {

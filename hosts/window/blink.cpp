@@ -19,14 +19,22 @@ BlinkUse BlinkingParts(const rt::Screen& screen) {
   BlinkUse use;
   if (screen.mode() != 0) return use;
   use.cursor = screen.cursor().visible;
-  for (int row = 1; row <= rt::kRows && !use.characters; ++row)
-    for (int col = 1; col <= screen.width() && !use.characters; ++col)
-      use.characters = (screen.cell(row, col).attr & 0x80) != 0;
+  for (int row = 1; row <= rt::kRows; ++row)
+    for (int col = 1; col <= screen.width(); ++col)
+      if (screen.cell(row, col).attr & 0x80) use.cells.Add(screen.CellArea(row, col));
+  use.characters = !use.cells.empty();
   return use;
 }
 
 rt::RenderPhase VisiblePhase(BlinkUse use, rt::RenderPhase phase) {
   return {.blink_on = phase.blink_on || !use.characters, .cursor_on = phase.cursor_on || !use.cursor};
+}
+
+rt::ScreenArea PhaseChange(const rt::Screen& screen, BlinkUse use, rt::RenderPhase a, rt::RenderPhase b) {
+  rt::ScreenArea area;
+  if (use.cursor && a.cursor_on != b.cursor_on) area.Add(screen.CellArea(screen.cursor().row, screen.cursor().col));
+  if (use.characters && a.blink_on != b.blink_on) area.Add(use.cells);
+  return area;
 }
 
 int64_t NextPhaseChangeUs(BlinkUse use, int64_t now_us) {

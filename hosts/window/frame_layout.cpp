@@ -9,8 +9,10 @@ namespace {
 
 constexpr int kPictureW = rt::kRenderWidth;
 constexpr int kPictureH = rt::kRenderHeight;
-// Room on the desktop for the window's frame and title bar.
-constexpr int kDesktopMargin = 64;
+// Room above the window for its title bar. The frame's sides are a few pixels at
+// most, often none: a window as wide as the usable area is allowed, so that a
+// 1280x1024 display has its picture at twice the size.
+constexpr int kTitleBar = 48;
 
 // The largest rectangle of aspect aw:ah inside `output`, centred.
 Rect FitAspect(Size output, int aw, int ah) {
@@ -42,10 +44,10 @@ Size SharpStage(Rect frame) {
   return {std::max(1, frame.w / kPictureW) * kPictureW, std::max(1, frame.h / kPictureH) * kPictureH};
 }
 
-Size InitialWindowSize(Size desktop, bool square_pixels) {
+Size InitialWindowSize(Size usable, bool square_pixels, int scale) {
   const int unit_h = square_pixels ? kPictureH : kPictureW * 3 / 4;
-  const int k = std::max(1, std::min((desktop.w - kDesktopMargin) / kPictureW, (desktop.h - kDesktopMargin) / unit_h));
-  return {k * kPictureW, k * unit_h};
+  if (scale < 1) scale = std::max(1, std::min(usable.w / kPictureW, (usable.h - kTitleBar) / unit_h));
+  return {scale * kPictureW, scale * unit_h};
 }
 
 }  // namespace window

@@ -25,9 +25,10 @@ Rect FrameRect(Size output, bool square_pixels);
 // pixel's edge. Equal to the frame's size when the frame is a whole multiple.
 Size SharpStage(Rect frame);
 
-// A first window size that fits the usable part of the desktop with room for the
-// window's frame: the largest whole multiple of 640x480 (4:3) or 640x400 (square
-// pixels), and never smaller than one multiple.
-Size InitialWindowSize(Size desktop, bool square_pixels);
+// The first window size: `scale` multiples of 640x480 (4:3) or 640x400 (square
+// pixels), or with scale 0 the largest whole multiple that fits the usable part of
+// the display (without its panels) with room for a title bar, and never smaller than
+// one multiple.
+Size InitialWindowSize(Size usable, bool square_pixels, int scale = 0);
 
 }  // namespace window

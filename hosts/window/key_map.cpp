@@ -49,6 +49,8 @@ KeyAction TranslateKey(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t modi
   const bool ctrl = modifiers & KMOD_CTRL;
   if (alt && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER))
     return {KeyAction::Fullscreen, {}, 0};
+  // Ctrl+Shift+C copies the screen, as terminals do; Ctrl+C stays the course's.
+  if (ctrl && !alt && (modifiers & KMOD_SHIFT) && keycode == SDLK_c) return {KeyAction::CopyText, {}, 0};
   // Ctrl with a letter is a control character, as on the PC; with Alt too it is
   // AltGr on some layouts, which types text instead.
   if (ctrl && !alt && keycode >= SDLK_a && keycode <= SDLK_z)

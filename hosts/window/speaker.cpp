@@ -1,6 +1,9 @@
 #include "hosts/window/speaker.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
+#include <algorithm>
 
 #include "hosts/window/times.h"
 #include "hosts/window/tone.h"
@@ -14,16 +17,45 @@ constexpr int64_t kKeepOpenUs = 2'000'000;
 // full keyboard buffer must not queue minutes of beeping.
 constexpr double kMostQueuedSeconds = 0.5;
 
+// ALSA reports its errors on stderr unless the program gives it an error handler of
+// its own. SDL loads ALSA at run time and gives it none, so on a machine without a
+// sound card opening the default device prints eight lines of ALSA's configuration
+// errors, although SDL then reports the failure properly. Loading the same library
+// first (SDL's own load then finds it loaded) and giving it a handler that drops the
+// messages keeps them off the learner's terminal; the reason reaches the log through
+// SDL's error. Where ALSA is not installed there is nothing to quiet.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format,
+                                  ...);
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using SetHandler = int (*)(AlsaErrorHandler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
+  // Kept loaded: SDL uses the library from now on, with the handler set.
+}
+
 }  // namespace
 
 Speaker::~Speaker() { Close(); }
 
-bool Speaker::Open() {
+bool Speaker::Open(int64_t now_us) {
+  if (!OpenDevice()) return false;
+  close_at_us_ = std::max(close_at_us_, now_us + kKeepOpenUs);
+  return true;
+}
+
+bool Speaker::OpenDevice() {
   if (device_) return true;
-  if (!enabled_ || failed_) return false;
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    failed_ = true;
-    return false;
+  if (!enabled_) failure_ = "turned off";
+  if (!failure_.empty()) return false;
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    QuietAlsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      failure_ = SDL_GetError();
+      return false;
+    }
   }
   SDL_AudioSpec want{}, have{};
   want.freq = 48000;
@@ -32,7 +64,8 @@ bool Speaker::Open() {
   want.samples = 1024;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (!device_) {
-    failed_ = true;
+    failure_ = SDL_GetError();
+    if (failure_.empty()) failure_ = "no audio device";
     return false;
   }
   sample_rate_ = have.freq;
@@ -45,7 +78,7 @@ void Speaker::Close() {
 }
 
 void Speaker::Beep(int64_t now_us) {
-  if (!Open()) return;
+  if (!OpenDevice()) return;
   const auto queued_bytes = SDL_GetQueuedAudioSize(device_);
   if (queued_bytes > kMostQueuedSeconds * sample_rate_ * sizeof(int16_t)) return;
   const std::vector<int16_t> samples = SquareWave(sample_rate_);

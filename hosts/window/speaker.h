@@ -1,10 +1,12 @@
-// The beep through SDL audio. The device is opened at the first beep and closed again
-// a little after the last one, so that a course that does not beep keeps no audio
-// thread awake. No audio device is not an error: the beep is then silent.
+// The beep through SDL audio. The device is opened when the window opens (to find out
+// whether there is sound at all) and at a beep, and closed again a little after, so
+// that a course that does not beep keeps no audio thread awake. No audio device is
+// not an error: the beep is then silent, and failure() says why.
 #pragma once
 #include <SDL_audio.h>
 
 #include <cstdint>
+#include <string>
 
 namespace window {
 
@@ -15,6 +17,10 @@ class Speaker {
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
 
+  // Opens the device for a while; false when there is no sound (see failure()).
+  bool Open(int64_t now_us);
+  const std::string& failure() const { return failure_; }
+
   void Beep(int64_t now_us);
   void Close();
   // Closes the device once it has been quiet for a while. Returns when it next
@@ -22,10 +28,10 @@ class Speaker {
   int64_t Service(int64_t now_us);
 
  private:
-  bool Open();
+  bool OpenDevice();
 
   bool enabled_;
-  bool failed_ = false;  // no audio here: stay silent and do not try again
+  std::string failure_;  // no audio here: stay silent and do not try again
   SDL_AudioDeviceID device_ = 0;
   int sample_rate_ = 0;
   int64_t close_at_us_ = 0;

@@ -10,6 +10,7 @@
 #include "framework/runtime/errors.h"
 #include "framework/runtime/machine.h"
 #include "framework/runtime/screen.h"
+#include "framework/runtime/screen_text.h"
 #include "hosts/window/blink.h"
 #include "hosts/window/key_map.h"
 #include "hosts/window/screenshot.h"
@@ -17,10 +18,8 @@
 namespace window {
 namespace {
 
-// How long polls must leave the screen alone before they may last longer, and how
-// long they then last.
-constexpr int64_t kQuietAfterUs = 1'000'000;
-constexpr int64_t kQuietPollUs = 50'000;
+// How far keyboard polls may run ahead of real time before the window waits.
+constexpr int64_t kRunAheadUs = 250'000;
 // The least time between two frames: 125 a second at most.
 constexpr int64_t kFrameUs = 8'000;
 
@@ -67,23 +66,31 @@ bool WindowHost::Create() {
   // default there, a GPU texture, would present the whole window on every blink.
   if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-  SDL_Rect desktop{0, 0, 1280, 1024};
-  SDL_GetDisplayUsableBounds(0, &desktop);
-  const Size size = InitialWindowSize({desktop.w, desktop.h}, options_.square_pixels);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
-                             size.h, flags);
+  // The window opens centred on the first display, in the usable part of it (without
+  // the desktop's panels). Sizes are in the desktop's points; on a high-DPI display
+  // the window's pixels (its surface) are more, and the picture is laid out in those.
+  SDL_Rect usable{0, 0, 640, 480};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const Size size = InitialWindowSize({usable.w, usable.h}, options_.square_pixels, options_.scale);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                             SDL_WINDOWPOS_CENTERED_DISPLAY(0), size.w, size.h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return false;
   SDL_SetWindowMinimumSize(window_, 320, 240);
-  if (options_.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  fullscreen_.Attach(window_);
+  if (options_.fullscreen) fullscreen_.Set(true);
   if (!SDL_GetWindowSurface(window_)) return false;
   display_wait_.Attach(window_);
+  if (!speaker_.Open(NowUs())) Log("sound: none (" + speaker_.failure() + ")");
 
   // The mouse plays no part; its movements need not wake the course.
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   SDL_StartTextInput();
   return true;
+}
+
+void WindowHost::Log(const std::string& line) const {
+  if (options_.log) options_.log(line);
 }
 
 WindowHost::~WindowHost() {
@@ -102,42 +109,49 @@ int64_t WindowHost::ClockUs() { return options_.clock_start_us + NowUs(); }
 
 void WindowHost::Beep() { speaker_.Beep(NowUs()); }
 
-// Waiting. Poll quanta and pauses pass in real time; a key ends a poll early, since
-// the program is waiting for it; a pause runs its full length and the keys typed
-// meanwhile wait in the buffer, typed ahead, as on the PC.
+// Waiting. Pauses pass in real time and run their full length; the keys typed
+// meanwhile wait in the buffer, typed ahead, as on the PC. A key ends a poll early,
+// since the program is waiting for it. The time the program has been given never
+// falls behind real time.
 
 void WindowHost::Idle(rt::Machine& machine, rt::IdleReason reason, int64_t us) {
-  const int64_t now = NowUs();
+  program_us_ = std::max(program_us_, NowUs());
   bool open = true;
   switch (reason) {
     case rt::IdleReason::Poll:
-      quiet_polls_ = 0;  // the program has just taken a key
-      open = RunUntil(machine, now + us, true);
+    case rt::IdleReason::KeyPoll: open = Poll(machine, us); break;
+    case rt::IdleReason::Pause:
+      program_us_ += us;
+      open = RunUntil(machine, program_us_, false);
       break;
-    case rt::IdleReason::KeyPoll: open = RunUntil(machine, now + KeyPollUs(machine.screen(), us), true); break;
-    case rt::IdleReason::Pause: open = RunUntil(machine, now + us, false); break;
-    case rt::IdleReason::Keys: open = RunUntil(machine, kNever, true); break;
+    case rt::IdleReason::Keys:
+      open = RunUntil(machine, kNever, true);
+      program_us_ = NowUs();
+      break;
   }
   if (!open) throw rt::RunEnded{"closed"};
 }
 
 // A program that waits for a key polls for it again and again, each empty poll one
-// quantum. While its polls leave the screen as it is, nothing the learner can see
-// depends on how long they take; after a second of such polls each one lasts longer,
-// so that a page left waiting wakes twenty times a second instead of two hundred. A
-// key still ends the poll at once. A program that counts polls to animate the screen
-// (the worksheet's blinking mark, 50 polls a change) changes the screen long before
-// that and keeps its exact quanta.
-int64_t WindowHost::KeyPollUs(const rt::Screen& screen, int64_t us) {
-  if (screen.revision() != quiet_revision_) {
-    quiet_revision_ = screen.revision();
-    quiet_polls_ = 0;
+// quantum of its time (5 ms); waking for each would be 200 wake-ups a second. So polls
+// that leave the screen as it is run ahead of real time without waiting, up to
+// kRunAheadUs; then the window waits until real time has caught up. A change of the
+// screen is shown when the program's time has reached the moment it was made, so a
+// program that counts polls to time what it draws (the worksheet's blinking mark, a
+// change every 50 polls) keeps its beat. A key that comes while the window waits ends
+// the wait at once and gives back the time run ahead, so that the program's answer
+// to it is shown without delay.
+bool WindowHost::Poll(rt::Machine& machine, int64_t us) {
+  const bool changed = shown_revision_ != machine.screen().revision();
+  if (changed) next_frame_us_ = std::max(next_frame_us_, program_us_);
+  program_us_ += us;
+  if (!changed && program_us_ - NowUs() < kRunAheadUs) return true;
+  const bool open = RunUntil(machine, program_us_, true);
+  if (!machine.keyboard().empty()) {
+    program_us_ = NowUs();
+    next_frame_us_ = std::min(next_frame_us_, program_us_);
   }
-  if (quiet_polls_ * us < kQuietAfterUs) {
-    ++quiet_polls_;
-    return us;
-  }
-  return std::max(us, kQuietPollUs);
+  return open;
 }
 
 void WindowHost::Finish(rt::Machine& machine, bool failed) {
@@ -156,7 +170,7 @@ bool WindowHost::RunUntil(rt::Machine& machine, int64_t deadline_us, bool until_
     if (until_key && !machine.keyboard().empty()) return true;
     const int64_t now = NowUs();
     if (now >= deadline_us) return true;
-    const int64_t blink_us = NextPhaseChangeUs(pictures_.Blinking(machine.screen()), now);
+    const int64_t blink_us = NextPhaseChangeUs(picture_.Blinking(machine.screen()), now);
     const int64_t frame_us = frame_pending_ ? next_frame_us_ : kNever;
     WaitForEvents(machine, std::min({deadline_us, blink_us, frame_us, speaker_.Service(now)}));
   }
@@ -213,10 +227,14 @@ void WindowHost::HandleKey(rt::Machine& machine, const SDL_KeyboardEvent& key) {
       if (!key.repeat) machine.ToggleNumLock();
       break;
     case KeyAction::Fullscreen:
-      if (!key.repeat) ToggleFullscreen();
+      if (!key.repeat) fullscreen_.Set(!fullscreen_.on());
+      draw_all_ = true;
       break;
     case KeyAction::Screenshot:
       if (!key.repeat) Screenshot(machine.screen());
+      break;
+    case KeyAction::CopyText:
+      if (!key.repeat) CopyText(machine.screen());
       break;
   }
 }
@@ -229,64 +247,59 @@ void WindowHost::HandleText(rt::Machine& machine, const char* utf8) {
   for (std::string& key : TextKeys(utf8)) machine.PressKey(std::move(key));
 }
 
-void WindowHost::ToggleFullscreen() {
-  const bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
-  draw_all_ = true;
-}
-
 void WindowHost::Screenshot(const rt::Screen& screen) {
   try {
-    SaveScreenshot(screen, shown_phase_, options_.screenshot_folder);
+    SaveScreenshot(screen, picture_.phase(), options_.screenshot_folder);
   } catch (const std::exception& e) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "screenshot not saved: %s", e.what());
   }
 }
 
-// Presenting: a picture is rendered once for each screen revision and blink phase,
-// and only the rectangle in which it differs from the one shown is drawn again. A
-// program that draws between short pauses would otherwise spend its pauses drawing,
-// so frames come at most kFrameUs apart; a change that comes sooner is drawn when
-// that time is up, by the next wait that reaches it.
+// Ctrl+Shift+C: the screen's characters, as a snapshot's text block shows them, for a
+// mail or a bug report.
+void WindowHost::CopyText(const rt::Screen& screen) {
+  if (SDL_SetClipboardText(rt::ScreenTextLines(screen).c_str()) != 0)
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "screen not copied: %s", SDL_GetError());
+}
 
-void WindowHost::PresentIfChanged(const rt::Screen& screen) {
+// Presenting: only what changed since the last frame is rendered into the window's
+// picture and drawn again. A program that draws between short pauses would otherwise
+// spend its pauses drawing, so frames come at most kFrameUs apart; a change that comes
+// sooner is drawn when that time is up, by the next wait that reaches it.
+
+void WindowHost::PresentIfChanged(rt::Screen& screen) {
   const int64_t now = NowUs();
-  const rt::RenderPhase phase = pictures_.Visible(screen, rt::PhaseAt(now));
-  const bool same_screen = shown_ && shown_revision_ == screen.revision();
+  const rt::RenderPhase phase = picture_.Visible(screen, rt::PhaseAt(now));
   frame_pending_ = false;
-  if (!draw_all_ && same_screen && SamePhase(phase, shown_phase_)) return;
+  const bool changed = shown_revision_ != screen.revision() || !SamePhase(phase, picture_.phase());
+  if (!draw_all_ && !changed) return;
   if (now < next_frame_us_) {
     frame_pending_ = true;
     return;
   }
   next_frame_us_ = now + kFrameUs;
-  PicturePtr picture = pictures_.Get(screen, phase);
-  if (draw_all_ || !shown_) {
-    Draw(*picture, std::nullopt);
-  } else {
-    Draw(*picture, same_screen ? pictures_.PhaseChange(screen, shown_phase_, phase) : ChangedArea(*shown_, *picture));
-  }
-  shown_ = std::move(picture);
+  const Rect area = picture_.Update(screen, phase);
   shown_revision_ = screen.revision();
-  shown_phase_ = phase;
+  Draw(picture_.picture(), area);
 }
 
-// Draws the picture where it changed (`changed`, in picture pixels), or everything.
-void WindowHost::Draw(const rt::Picture& picture, std::optional<Rect> changed) {
+// Draws the picture where it changed (`changed`, in picture pixels), or everything
+// when the window needs it. The layout follows the surface, which has the size the
+// window really has now, in its own pixels.
+void WindowHost::Draw(const rt::Picture& picture, Rect changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made again after a resize
   if (!surface) return;
   if (Size{surface->w, surface->h} != output_) {
     output_ = {surface->w, surface->h};
     scaler_.SetFrame(FrameRect(output_, options_.square_pixels));
-    changed.reset();
+    draw_all_ = true;
   }
-  if (!changed) {
+  if (draw_all_) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     Paint(surface, picture, scaler_.frame());
     SDL_UpdateWindowSurface(window_);
     draw_all_ = false;
-  } else if (const Rect area = scaler_.OutputArea(*changed); area.w > 0) {
+  } else if (const Rect area = scaler_.OutputArea(changed); area.w > 0) {
     Paint(surface, picture, area);
     const SDL_Rect rect{area.x, area.y, area.w, area.h};
     SDL_UpdateWindowSurfaceRects(window_, &rect, 1);

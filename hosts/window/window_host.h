@@ -1,15 +1,17 @@
-// The learner's window (SDL2). Idle waits in SDL's event wait, so that a page that
-// waits for a key costs no CPU: it wakes for an event, for the next blink of the
+// The learner's window (SDL2). Idle waits for the display, so that a page that waits
+// for a key costs almost no CPU: it wakes for an event, for the next blink of the
 // cursor or of blinking characters, or when the time the machine asked for is over.
 // A key goes into the machine's buffer as it comes; the program reads it, changes the
 // screen, and the next Idle presents the new picture. Only what changed is drawn: the
-// window keeps its own pixels (the window surface), and a change is scaled into them
-// and sent to the display as one small rectangle. Closing the window ends the run
-// (RunEnded "closed").
+// screen reports the cells or pixels that changed, only those are rendered into the
+// window's picture and scaled into the window's own pixels (the window surface), and
+// the display gets that one rectangle. Closing the window ends the run (RunEnded
+// "closed").
 #pragma once
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +20,9 @@
 #include "framework/runtime/render.h"
 #include "hosts/window/display_wait.h"
 #include "hosts/window/frame_layout.h"
+#include "hosts/window/fullscreen.h"
 #include "hosts/window/picture_scaler.h"
-#include "hosts/window/screen_pictures.h"
+#include "hosts/window/screen_picture.h"
 #include "hosts/window/speaker.h"
 #include "hosts/window/window_module.h"
 
@@ -52,9 +55,10 @@ class WindowHost : public Window {
  private:
   explicit WindowHost(const WindowOptions& options);
   bool Create();
+  void Log(const std::string& line) const;
 
   int64_t NowUs() const;
-  int64_t KeyPollUs(const rt::Screen& screen, int64_t us);
+  bool Poll(rt::Machine& machine, int64_t us);
   // Handles events and presents until `deadline_us`, or, with `until_key`, until the
   // buffer holds a key. False when the window was closed.
   bool RunUntil(rt::Machine& machine, int64_t deadline_us, bool until_key);
@@ -63,31 +67,29 @@ class WindowHost : public Window {
   void HandleWindowEvent(uint8_t what);
   void HandleKey(rt::Machine& machine, const SDL_KeyboardEvent& key);
   void HandleText(rt::Machine& machine, const char* utf8);
-  void ToggleFullscreen();
   void Screenshot(const rt::Screen& screen);
+  void CopyText(const rt::Screen& screen);
 
-  void PresentIfChanged(const rt::Screen& screen);
-  void Draw(const rt::Picture& picture, std::optional<Rect> changed);
+  void PresentIfChanged(rt::Screen& screen);
+  void Draw(const rt::Picture& picture, Rect changed);
   void Paint(SDL_Surface* surface, const rt::Picture& picture, Rect area);
 
   WindowOptions options_;
   std::chrono::steady_clock::time_point start_;
   SDL_Window* window_ = nullptr;
   DisplayWait display_wait_;
+  Fullscreen fullscreen_;
   Speaker speaker_;
 
-  ScreenPictures pictures_;
+  ScreenPicture picture_;        // what the window shows
+  std::optional<uint64_t> shown_revision_;  // the screen revision it shows
   PictureScaler scaler_;
   Size output_;                  // the window surface's size the scaler is set for
-  PicturePtr shown_;             // the picture the window now shows: its screen and phase
-  std::optional<uint64_t> shown_revision_;
-  rt::RenderPhase shown_phase_;
   bool draw_all_ = true;         // the whole window needs drawing (new, resized, exposed)
   int64_t next_frame_us_ = 0;    // no frame before this time
   bool frame_pending_ = false;   // a change waits for that time
+  int64_t program_us_ = 0;       // the time the program has been given (polls, pauses)
   bool drop_keypad_text_ = false;
-  uint64_t quiet_revision_ = 0;  // the screen the current run of key polls has left alone
-  int64_t quiet_polls_ = 0;
   bool closed_ = false;
 };
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "framework/runtime/host.h"
@@ -16,8 +17,10 @@ struct WindowOptions {
   bool sound = true;                        // the beep
   bool square_pixels = false;               // whole multiples instead of 4:3
   bool fullscreen = false;                  // start in fullscreen
+  int scale = 0;                            // the first size in multiples; 0: the largest that fits
   std::filesystem::path screenshot_folder;  // F12 saves here
   int64_t clock_start_us = 0;               // microseconds since midnight at the start
+  std::function<void(const std::string&)> log;  // a line for the event log ("sound: none (...)")
 };
 
 // A host that is a window.

@@ -10,7 +10,7 @@
 #include "framework/runtime/lowmem.h"
 #include "framework/runtime/screen.h"
 #include "hosts/window/picture_scaler.h"
-#include "hosts/window/screen_pictures.h"
+#include "hosts/window/screen_picture.h"
 
 namespace window {
 namespace {
@@ -103,37 +103,39 @@ TEST(PictureScalerTest, OutputAreaOfNothingIsNothing) {
   EXPECT_EQ(scaler.OutputArea({10, 10, 1, 1}), Rect{});
 }
 
-TEST(ChangedAreaTest, BoundsEveryDifferingPixel) {
-  const rt::Picture a = Noise(5);
-  rt::Picture b = a;
-  EXPECT_EQ(ChangedArea(a, b), Rect{});
-  b.pixels[7 * 640 + 600] ^= 1;
-  EXPECT_EQ(ChangedArea(a, b), (Rect{600, 7, 1, 1}));
-  b.pixels[399 * 640 + 3] ^= 1;
-  EXPECT_EQ(ChangedArea(a, b), (Rect{3, 7, 598, 393}));
-}
-
-TEST(ScreenPicturesTest, RendersOncePerScreenAndPhaseAndKnowsWhereTheCursorBlinks) {
+// The window's picture follows the screen by redrawing only what changed and what a
+// blink redraws: after each step it is the full picture of the screen in that phase.
+TEST(ScreenPictureTest, RedrawsOnlyWhatChangedAndStaysTheFullPicture) {
   rt::LowMemory memory;
   rt::Screen screen(memory);
+  ScreenPicture shown;
+  const rt::RenderPhase on{}, cursor_off{.blink_on = true, .cursor_on = false};
+  const rt::RenderPhase blink_off{.blink_on = false, .cursor_on = true};
+
+  EXPECT_EQ(shown.Update(screen, on), (Rect{0, 0, 640, 400}));  // the first picture is drawn whole
   screen.Print("Name:", false);
   screen.SetCursorShape(1, 6, 7);
-  ScreenPictures pictures;
-  const rt::RenderPhase on{}, off{.blink_on = true, .cursor_on = false};
+  shown.Update(screen, on);
+  EXPECT_TRUE(shown.Blinking(screen).cursor);
+  // The cursor at row 1, column 6 of 80 blinks: that one cell is drawn again.
+  EXPECT_EQ(shown.Update(screen, cursor_off), (Rect{40, 0, 8, 16}));
+  EXPECT_EQ(shown.picture().pixels, rt::Render(screen, cursor_off).pixels);
+  EXPECT_EQ(shown.Update(screen, cursor_off), Rect{});  // nothing new
 
-  const PicturePtr first = pictures.Get(screen, on);
-  EXPECT_EQ(pictures.Get(screen, on), first);  // kept
-  EXPECT_EQ(pictures.Blinking(screen).cursor, true);
-  // The cursor at row 1, column 6 of 80: scan lines 6 and 7 are picture rows 12-15.
-  EXPECT_EQ(pictures.PhaseChange(screen, on, off), (Rect{40, 12, 8, 4}));
+  screen.Print("x", false);  // the x and the cursor's new cell
+  EXPECT_EQ(shown.Update(screen, on), (Rect{40, 0, 16, 16}));
+  EXPECT_EQ(shown.picture().pixels, rt::Render(screen, on).pixels);
 
-  screen.Print("x", false);  // a change: everything is made afresh
-  EXPECT_NE(pictures.Get(screen, on), first);
-  EXPECT_EQ(pictures.PhaseChange(screen, on, off), (Rect{48, 12, 8, 4}));
-  const Rect typed = ChangedArea(*first, *pictures.Get(screen, on));  // the x and the cursor, cells 6 and 7
-  EXPECT_EQ(typed.x, 40);
-  EXPECT_EQ(typed.w, 16);
-  EXPECT_TRUE(typed.y >= 0 && typed.y + typed.h == 16) << typed.y << " " << typed.h;
+  // Blinking characters on two rows: the phase change redraws the cells between them.
+  screen.SetColours(20, 0, std::nullopt);
+  screen.MoveCursor(3, 70);
+  screen.Print("!", false);
+  screen.MoveCursor(7, 2);
+  screen.Print("?", false);
+  screen.SetCursorShape(0, std::nullopt, std::nullopt);
+  shown.Update(screen, on);
+  EXPECT_EQ(shown.Update(screen, blink_off), (Rect{8, 32, 69 * 8, 5 * 16}));
+  EXPECT_EQ(shown.picture().pixels, rt::Render(screen, blink_off).pixels);
 }
 
 }  // namespace

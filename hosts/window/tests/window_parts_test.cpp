@@ -74,6 +74,10 @@ TEST(KeyMapTest, TranslatesEveryKeyTheCourseKnows) {
       {"Alt+Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, Own(KeyAction::Fullscreen)},
       {"Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT, Own(KeyAction::Fullscreen)},
       {"F12", SDL_SCANCODE_F12, SDLK_F12, 0, Own(KeyAction::Screenshot)},
+      {"Ctrl+Shift+C", SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL | KMOD_RSHIFT, Own(KeyAction::CopyText)},
+      {"Ctrl+Shift+C follows the layout", SDL_SCANCODE_I, SDLK_c, KMOD_RCTRL | KMOD_LSHIFT, Own(KeyAction::CopyText)},
+      {"Ctrl+C stays the course's", SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL, Key("\x03")},
+      {"Ctrl+Shift+D is Ctrl+D", SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL | KMOD_LSHIFT, Key("\x04")},
       {"a bare modifier", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, {}},
   };
   for (const KeyCase& c : cases) EXPECT_EQ(TranslateKey(c.scancode, c.keycode, c.modifiers), c.expected) << c.name;
@@ -115,12 +119,30 @@ TEST(FrameLayoutTest, SharpStageIsTheWholeMultipleBelowTheFrame) {
   EXPECT_EQ(SharpStage({53, 0, 533, 400}), (Size{640, 400}));   // never below the picture
 }
 
-TEST(FrameLayoutTest, FirstWindowFitsTheDesktop) {
-  EXPECT_EQ(InitialWindowSize({1920, 1040}, false), (Size{1280, 960}));
-  EXPECT_EQ(InitialWindowSize({1920, 1040}, true), (Size{1280, 800}));
-  EXPECT_EQ(InitialWindowSize({1366, 740}, false), (Size{640, 480}));
-  EXPECT_EQ(InitialWindowSize({3840, 2100}, true), (Size{3200, 2000}));
-  EXPECT_EQ(InitialWindowSize({800, 500}, false), (Size{640, 480}));  // never smaller than one multiple
+// The largest whole multiple that fits under a title bar, or the multiple asked for.
+TEST(FrameLayoutTest, FirstWindowIsTheLargestMultipleThatFits) {
+  struct Case {
+    Size usable;
+    bool square;
+    int scale;
+    Size expected;
+  };
+  const Case cases[] = {
+      {{1280, 1024}, false, 0, {1280, 960}},  // the whole width, 64 pixels left for the title bar
+      {{1920, 1080}, false, 0, {1280, 960}},
+      {{1920, 1053}, false, 0, {1280, 960}},  // a panel takes 27 pixels
+      {{1920, 1040}, true, 0, {1280, 800}},
+      {{1366, 740}, false, 0, {640, 480}},
+      {{2560, 1600}, false, 0, {1920, 1440}},
+      {{3840, 2100}, true, 0, {3200, 2000}},
+      {{1280, 1000}, false, 0, {640, 480}},  // no room for 960 rows and a title bar
+      {{800, 500}, false, 0, {640, 480}},   // never smaller than one multiple
+      {{1920, 1080}, false, 1, {640, 480}},  // --scale 1
+      {{1280, 1024}, true, 3, {1920, 1200}},  // asked for, even where it does not fit
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(InitialWindowSize(c.usable, c.square, c.scale), c.expected)
+        << c.usable.w << "x" << c.usable.h << " scale " << c.scale;
 }
 
 struct TextScreen {
@@ -148,17 +170,24 @@ TEST(BlinkTest, OnlyAVisibleCursorOrBlinkingCharactersBlink) {
   EXPECT_FALSE(BlinkingParts(t.screen).cursor);
 }
 
+BlinkUse Use(bool cursor, bool characters) {
+  BlinkUse use;
+  use.cursor = cursor;
+  use.characters = characters;
+  return use;
+}
+
 TEST(BlinkTest, PhasesOfPartsNotShownDoNotCount) {
   const rt::RenderPhase off{.blink_on = false, .cursor_on = false};
   EXPECT_TRUE(SamePhase(VisiblePhase({}, off), rt::RenderPhase{}));
-  EXPECT_TRUE(SamePhase(VisiblePhase({.cursor = true}, off), (rt::RenderPhase{.blink_on = true, .cursor_on = false})));
-  EXPECT_TRUE(SamePhase(VisiblePhase({.characters = true}, off), (rt::RenderPhase{.blink_on = false, .cursor_on = true})));
+  EXPECT_TRUE(SamePhase(VisiblePhase(Use(true, false), off), (rt::RenderPhase{.blink_on = true, .cursor_on = false})));
+  EXPECT_TRUE(SamePhase(VisiblePhase(Use(false, true), off), (rt::RenderPhase{.blink_on = false, .cursor_on = true})));
 }
 
 // The wake-up comes exactly when the part in use changes: not a microsecond early
 // (a wasted frame), not late (a stalled cursor).
 TEST(BlinkTest, NextChangeIsTheFirstMomentThePhaseDiffers) {
-  const BlinkUse uses[] = {{.cursor = true}, {.characters = true}, {.cursor = true, .characters = true}};
+  const BlinkUse uses[] = {Use(true, false), Use(false, true), Use(true, true)};
   for (const BlinkUse use : uses) {
     for (const int64_t now : {0LL, 1LL, 133'332LL, 133'334LL, 266'666LL, 999'999LL, 3'600'000'000LL}) {
       const int64_t next = NextPhaseChangeUs(use, now);
