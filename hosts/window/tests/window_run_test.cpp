@@ -76,9 +76,7 @@ class WindowRunTest : public ::testing::Test {
   void SetUp() override {
     for (const char* tool : {"Xvfb", "xdotool", "xwd"})
       if (!xtest::OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
-    xvfb_ = std::make_unique<xtest::Xvfb>();
-    ASSERT_FALSE(xvfb_->display().empty()) << "Xvfb did not start";
-    ::setenv("DISPLAY", xvfb_->display().c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(StartDisplay("1600x1200x24"));
     folder_ = fs::temp_directory_path() / ("window-run-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
@@ -88,6 +86,14 @@ class WindowRunTest : public ::testing::Test {
     course_.reset();
     xvfb_.reset();
     if (!HasFailure() && !folder_.empty()) fs::remove_all(folder_);
+  }
+
+  // A private X display of the given screen ("WxHxDEPTH"), in place of the one before.
+  void StartDisplay(const std::string& screen) {
+    xvfb_.reset();
+    xvfb_ = std::make_unique<xtest::Xvfb>(screen);
+    ASSERT_FALSE(xvfb_->display().empty()) << "Xvfb did not start";
+    ::setenv("DISPLAY", xvfb_->display().c_str(), 1);
   }
 
   // The course headless, with its walkthrough or the given keys: the pictures the
@@ -106,19 +112,20 @@ class WindowRunTest : public ::testing::Test {
     }
   }
 
-  void StartCourse(const std::vector<std::string>& options) {
+  // The course in a window, with SDL's silent audio driver unless `env` names its own.
+  void StartCourse(const std::vector<std::string>& options,
+                   std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy"}) {
     // The run folder, where screenshots go, is made under runs/ of the working folder.
     std::vector<std::string> argv = {COURSE_BINARY, "run", "--ui", "window", "--log", (folder_ / "window.log").string()};
     argv.insert(argv.end(), options.begin(), options.end());
     argv.push_back(course_folder_.string());
-    // No sound device is needed. A sanitizer build checks for leaks, but not in the
-    // display libraries, which keep some memory to the end. The learner's progress goes
-    // into the test's own folder, so that no run finds an earlier one's.
-    const std::string suppressions = (kFixtures / "lsan.supp").string();
-    course_ = std::make_unique<xtest::Child>(
-        argv, std::vector<std::string>{"SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + suppressions,
-                                       "XDG_STATE_HOME=" + (folder_ / "state").string()},
-        folder_.string(), (folder_ / "window.out").string());
+    // A sanitizer build checks for leaks, but not in the display libraries, which keep
+    // some memory to the end. The learner's progress goes into the test's own folder,
+    // so that no run finds an earlier one's.
+    env.push_back("LSAN_OPTIONS=suppressions=" + (kFixtures / "lsan.supp").string());
+    env.push_back("XDG_STATE_HOME=" + (folder_ / "state").string());
+    course_ = std::make_unique<xtest::Child>(argv, env, folder_.string(), (folder_ / "window.out").string(),
+                                             (folder_ / "window.err").string());
     const xtest::Output found = xtest::Run("timeout 30 xdotool search --sync --onlyvisible --pid " +
                                            std::to_string(course_->pid()));
     std::istringstream(found.text) >> window_id_;
@@ -133,13 +140,14 @@ class WindowRunTest : public ::testing::Test {
 
   // Waits until the window shows the snapshot in `frame`; on failure keeps the last
   // capture as a PNG beside the test's other files.
-  void ExpectWindowShows(const std::string& name, window::Rect frame, bool every_pixel) {
+  // With `whole_display`, the capture is of the whole display instead of the window.
+  void ExpectWindowShows(const std::string& name, window::Rect frame, bool every_pixel, bool whole_display = false) {
     ASSERT_TRUE(snapshots_.count(name)) << "no headless snapshot " << name;
     const Snapshot& expected = snapshots_[name];
     int wrong = -1;
     std::optional<xtest::Capture> capture;
     for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
-      capture = xtest::CaptureWindow(window_id_);
+      capture = xtest::CaptureWindow(whole_display ? "-root" : window_id_);
       if (capture && (wrong = Mismatches(*capture, expected, frame, every_pixel)) == 0) return;
       std::this_thread::sleep_for(100ms);
     }
@@ -177,10 +185,53 @@ class WindowRunTest : public ::testing::Test {
     EXPECT_EQ(wrong, 0) << file;
   }
 
-  std::string Log() {
-    std::ifstream in(folder_ / "window.log");
+  std::string Log() { return ReadFile(folder_ / "window.log"); }
+  std::string Errors() { return ReadFile(folder_ / "window.err"); }
+  static std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
     return {std::istreambuf_iterator<char>(in), {}};
   }
+
+  // The text block of the headless snapshot NNN-`name`.txt.
+  std::string SnapshotText(const std::string& name) {
+    for (const auto& entry : fs::directory_iterator(folder_ / "headless"))
+      if (entry.path().extension() == ".txt" && entry.path().stem().string().substr(4) == name) {
+        std::istringstream in(ReadFile(entry.path()));
+        std::string line, text;
+        while (std::getline(in, line) && line != "text") {
+        }
+        for (int row = 0; row < 25 && std::getline(in, line); ++row) text += line + "\n";
+        return text;
+      }
+    return {};
+  }
+
+  // The window's size, as the display has it.
+  window::Size WindowSize() {
+    const xtest::Output out = xtest::Run("xdotool getwindowgeometry --shell " + window_id_);
+    window::Size size;
+    std::istringstream lines(out.text);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("WIDTH=", 0) == 0) size.w = std::stoi(line.substr(6));
+      if (line.rfind("HEIGHT=", 0) == 0) size.h = std::stoi(line.substr(7));
+    }
+    return size;
+  }
+
+  // What the clipboard holds, once it holds something.
+  std::string Clipboard() {
+    xtest::Output out;
+    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
+      out = xtest::Run("timeout 5 xclip -o -selection clipboard 2>/dev/null");
+      if (out.status == 0 && !out.text.empty()) break;
+      std::this_thread::sleep_for(100ms);
+    }
+    return out.text;
+  }
+
+  // F11 fills the 1600x1200 display with the 4:3 picture, Alt+Enter brings the window
+  // back at its size, and neither key reaches the course: the sign-on's message stays.
+  void FullscreenOnAndOff();
 
   std::unique_ptr<xtest::Xvfb> xvfb_;
   std::unique_ptr<xtest::Child> course_;
@@ -256,25 +307,111 @@ TEST_F(WindowRunTest, AFailedRunKeepsItsMessageOnScreenUntilAKey) {
   EXPECT_NE(Log().find("error text_page"), std::string::npos) << Log();
 }
 
-// Fullscreen needs a window manager; openbox serves where it is installed. F11 fills
-// the 1600x1200 screen with the 4:3 picture, Alt+Enter brings the window back, and
-// neither key reaches the course: the sign-on's message stays.
-TEST_F(WindowRunTest, FullscreenKeysFillTheScreenAndComeBack) {
-  if (!xtest::OnPath("openbox")) GTEST_SKIP() << "fullscreen needs a window manager (openbox)";
+// On a bare X display no window manager answers the request for fullscreen; the
+// window covers the display itself.
+TEST_F(WindowRunTest, FullscreenWithoutAWindowManagerFillsTheDisplayAndComesBack) {
+  ASSERT_NO_FATAL_FAILURE(TakeHeadlessSnapshots("sign_on"));
+  ASSERT_NO_FATAL_FAILURE(StartCourse({}));
+  ASSERT_NO_FATAL_FAILURE(FullscreenOnAndOff());
+}
+
+// With a window manager (openbox, where it is installed) the manager does it.
+TEST_F(WindowRunTest, FullscreenWithAWindowManagerFillsTheDisplayAndComesBack) {
+  if (!xtest::OnPath("openbox")) GTEST_SKIP() << "openbox is not installed";
   xtest::Child openbox({"openbox"}, {}, folder_.string(), (folder_ / "openbox.out").string());
   std::this_thread::sleep_for(500ms);
   ASSERT_NO_FATAL_FAILURE(TakeHeadlessSnapshots("sign_on"));
   ASSERT_NO_FATAL_FAILURE(StartCourse({}));
+  ASSERT_NO_FATAL_FAILURE(FullscreenOnAndOff());
+}
+
+// --fullscreen starts there, and the first F11 comes back to the window.
+TEST_F(WindowRunTest, StartingInFullscreenFillsTheDisplay) {
+  ASSERT_NO_FATAL_FAILURE(TakeHeadlessSnapshots("sign_on"));
+  ASSERT_NO_FATAL_FAILURE(StartCourse({"--fullscreen"}));
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("start", {0, 0, 1600, 1200}, false, true));
+  ASSERT_NO_FATAL_FAILURE(XDo("key F11"));
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("start", {0, 0, 1280, 960}, false));
+  EXPECT_EQ(WindowSize(), (window::Size{1280, 960}));
+}
+
+// The first window: the largest whole multiple of 640x480 that fits below a title bar.
+TEST_F(WindowRunTest, TheFirstWindowIsTheLargestMultipleThatFitsTheDisplay) {
+  ASSERT_NO_FATAL_FAILURE(TakeHeadlessSnapshots("sign_on"));
+  const std::pair<const char*, window::Size> displays[] = {{"1280x1024x24", {1280, 960}},
+                                                           {"1920x1080x24", {1280, 960}},
+                                                           {"1024x768x24", {640, 480}}};
+  for (const auto& [display, size] : displays) {
+    ASSERT_NO_FATAL_FAILURE(StartDisplay(display));
+    ASSERT_NO_FATAL_FAILURE(StartCourse({}));
+    EXPECT_EQ(WindowSize(), size) << display;
+    // The picture's pixel centres keep their colours at twice the size (at 1x the 4:3
+    // smoothing blends rows).
+    if (size.w == 1280) ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("start", {0, 0, size.w, size.h}, false));
+    course_.reset();
+  }
+}
+
+// Ctrl+Shift+C puts the screen's text on the clipboard, as the snapshot's text block
+// has it, and the course never sees the key: a Ctrl key on the sign-on would be
+// refused with a message, and the window still shows the same screen.
+TEST_F(WindowRunTest, CtrlShiftCCopiesATextScreenAsText) {
+  ASSERT_NO_FATAL_FAILURE(TakeHeadlessSnapshots("sign_on"));
+  ASSERT_NO_FATAL_FAILURE(StartCourse({}));
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("start", {0, 0, 1280, 960}, false));
+  ASSERT_NO_FATAL_FAILURE(XDo("key ctrl+shift+c"));
+  const std::string text = SnapshotText("start");
+  ASSERT_NE(text.find("Window test"), std::string::npos) << text;
+  EXPECT_EQ(Clipboard(), text);
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("start", {0, 0, 1280, 960}, false));
+}
+
+// A graphics screen's text is read back from its pixels, as in a snapshot.
+TEST_F(WindowRunTest, CtrlShiftCCopiesAGraphicsScreenReadBackFromTheFont) {
+  const fs::path keys = folder_ / "page.keys";
+  std::ofstream(keys) << " {snap page}";
+  ASSERT_NO_FATAL_FAILURE(TakeHeadlessSnapshots("graphics_page", keys.string()));
+  ASSERT_NO_FATAL_FAILURE(StartCourse({}));
+  ASSERT_NO_FATAL_FAILURE(XDo("key space"));
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("page", {0, 0, 1280, 960}, false));
+  ASSERT_NO_FATAL_FAILURE(XDo("key ctrl+shift+c"));
+  const std::string text = SnapshotText("page");
+  ASSERT_NE(text.find("A page in graphics"), std::string::npos) << text;
+  EXPECT_EQ(Clipboard(), text);
+}
+
+// Without a sound card the beep is silent and nothing reaches stderr. SDL is made to
+// use ALSA with a configuration that has no device at all, whatever the machine has:
+// ALSA would print its errors about the missing default device on its own.
+TEST_F(WindowRunTest, NoSoundCardIsSilentAndQuiet) {
+  ASSERT_NO_FATAL_FAILURE(TakeHeadlessSnapshots("sign_on"));
+  ASSERT_NO_FATAL_FAILURE(StartCourse({}, {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=/dev/null"}));
+  ASSERT_NO_FATAL_FAILURE(XDo("key ctrl+b"));  // refused with a beep
+  for (auto end = std::chrono::steady_clock::now() + 10s;
+       Log().find("beep") == std::string::npos && std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(50ms);
+  EXPECT_NE(Log().find("beep"), std::string::npos) << Log();
+  course_->Signal(SIGTERM);
+  EXPECT_EQ(course_->Wait(20s), 0);
+  EXPECT_EQ(Errors(), "");
+}
+
+void WindowRunTest::FullscreenOnAndOff() {
   for (const Step& step : kSteps) {
     for (const std::string& command : step.xdotool) ASSERT_NO_FATAL_FAILURE(XDo(command));
     if (std::string(step.shows) == "refused") break;
   }
   ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("refused", {0, 0, 1280, 960}, false));
   ASSERT_NO_FATAL_FAILURE(XDo("key F11"));
-  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("refused", {0, 0, 1600, 1200}, false));
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("refused", {0, 0, 1600, 1200}, false, true));
   ASSERT_NO_FATAL_FAILURE(XDo("key alt+Return"));
   ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("refused", {0, 0, 1280, 960}, false));
-  course_.reset();
+  EXPECT_EQ(WindowSize(), (window::Size{1280, 960}));
+  // Twice more: the way back leaves nothing behind that the next change would trip on.
+  ASSERT_NO_FATAL_FAILURE(XDo("key F11"));
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("refused", {0, 0, 1600, 1200}, false, true));
+  ASSERT_NO_FATAL_FAILURE(XDo("key F11"));
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("refused", {0, 0, 1280, 960}, false));
 }
 
 // The window keeps the learner's progress in the state folder, in a file named after

@@ -28,19 +28,19 @@ inline bool OnPath(const std::string& program) {
   return false;
 }
 
-// A child process in folder `cwd`, its output sent to `log`, ended when the object goes.
+// A child process in folder `cwd`, its output sent to `log` (its standard error to
+// `errors` when given), ended when the object goes.
 class Child {
  public:
   Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& cwd,
-        const std::string& log) {
+        const std::string& log, const std::string& errors = {}) {
     pid_ = ::fork();
     if (pid_ != 0) return;
     if (::chdir(cwd.c_str()) != 0) ::_exit(126);
     const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out >= 0) {
-      ::dup2(out, 1);
-      ::dup2(out, 2);
-    }
+    const int err = errors.empty() ? out : ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) ::dup2(out, 1);
+    if (err >= 0) ::dup2(err, 2);
     for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -161,8 +161,9 @@ inline int MaskShift(uint32_t mask) {
   return shift;
 }
 
+// The pixels of a window, or of the whole display with "-root".
 inline std::optional<Capture> CaptureWindow(const std::string& window_id) {
-  const Output dump = Run("xwd -silent -id " + window_id);
+  const Output dump = Run("xwd -silent " + (window_id == "-root" ? window_id : "-id " + window_id));
   const std::string& d = dump.text;
   if (dump.status != 0 || d.size() < 100) return std::nullopt;
   const uint32_t header_size = Big32(d, 0), format = Big32(d, 8), width = Big32(d, 16), height = Big32(d, 20);
