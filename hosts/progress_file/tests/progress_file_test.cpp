@@ -92,5 +92,17 @@ TEST(ProgressFile, AValueThatCannotBeWrittenLeavesTheOldOneAndIsReportedOnce) {
   EXPECT_NE(said.find("cannot be written"), std::string::npos) << said;
 }
 
+TEST(ProgressFile, TheNewFileIsNotWrittenThroughALink) {
+  TempFolder t("progress_file");
+  WriteFile(t / "elsewhere", "not the course's");
+  fs::create_symlink(t / "elsewhere", t / "p.tmp");
+  ProgressFile store(t / "p", {});
+  ::testing::internal::CaptureStderr();
+  store.Save("new");
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot be written"), std::string::npos);
+  EXPECT_EQ(ReadFile(t / "elsewhere"), "not the course's");
+  EXPECT_FALSE(fs::exists(t / "p"));
+}
+
 }  // namespace
 }  // namespace progress_file
