@@ -2,6 +2,9 @@
 // check a course.
 #include <CLI/CLI.hpp>
 
+#include <exception>
+#include <iostream>
+
 #include "app/check_command.h"
 #include "app/command.h"
 #include "app/image_command.h"
@@ -22,7 +25,14 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return cli.exit(e) == 0 ? 0 : 2;
   }
-  for (const app::Command& command : commands)
-    if (*command.given) return command.run();
+  // Every fault a command expects ends in its own message; anything else that escapes
+  // still ends in a message and a failure status, never in an abort.
+  try {
+    for (const app::Command& command : commands)
+      if (*command.given) return command.run();
+  } catch (const std::exception& e) {
+    std::cerr << "course: " << e.what() << '\n';
+    return 1;
+  }
   return 0;
 }
