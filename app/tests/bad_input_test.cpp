@@ -232,6 +232,7 @@ TEST_F(BadInputTest, KillingARunLeavesOnlyWholeSnapshots) {
     std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+    if (!fs::exists(sandbox_ / "dump")) continue;  // killed before its first snapshot
     for (const auto& entry : fs::directory_iterator(sandbox_ / "dump")) {
       const std::string name = entry.path().filename().string();
       SCOPED_TRACE(name);
