@@ -17,9 +17,12 @@ void EncodeScreen(const ScreenContents& s, ByteWriter& out) {
   const Cursor& c = s.cursor;
   for (int v : {c.row, c.col, c.visible ? 1 : 0, c.first_line, c.last_line}) out.U8(v);
   out.U8((s.wrap_pending ? 1 : 0) | (s.just_wrapped ? 2 : 0));
-  // Characters and attributes apart: runs of one attribute pack well.
-  for (const Cell& cell : s.cells) out.U8(cell.ch);
-  for (const Cell& cell : s.cells) out.U8(cell.attr);
+  // Characters and attributes apart: runs of one attribute pack well. In mode 1 the
+  // cells are not seen (the screen shows its pixels, and a switch back to text clears
+  // them), so they are kept as blanks, which pack to almost nothing.
+  const bool text = s.mode == 0;
+  for (const Cell& cell : s.cells) out.U8(text ? cell.ch : ' ');
+  for (const Cell& cell : s.cells) out.U8(text ? cell.attr : 0x07);
   for (size_t i = 0; i < kPixels; i += 4)
     out.U8(s.pixels[i] << 6 | s.pixels[i + 1] << 4 | s.pixels[i + 2] << 2 | s.pixels[i + 3]);
 }

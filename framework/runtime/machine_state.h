@@ -30,8 +30,9 @@ struct MachineState {
   void Apply(Machine& machine) const;
 
   // Bytes: the screen's settings, the characters and then the attributes of all
-  // 25 x 80 cells, the pixels four to a byte (leftmost in the high bits), the last
-  // point, the low-memory cells by address and value.
+  // 25 x 80 cells (blanks in mode 1, where the cells are not seen), the pixels four
+  // to a byte (leftmost in the high bits), the last point, the low-memory cells by
+  // address and value.
   std::string Encode() const;
   // Any bytes: a state, or nothing when they are not exactly one well-formed state
   // (every setting in the range the screen allows it, nothing left over).

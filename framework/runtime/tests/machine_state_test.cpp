@@ -75,6 +75,15 @@ TEST(MachineState, PixelsTakeTwoBitsAndTheWholeStateHasAFixedSize) {
   EXPECT_EQ(bytes.size(), 13 + 2 * 25 * 80 + 320 * 200 / 4 + 4 + 1 + 3 * kKeptLowMemory.size());
 }
 
+// A graphics screen does not show the text cells of the screen before it, and a
+// switch back to text clears them: they are not kept.
+TEST(MachineState, TheCellsBehindAGraphicsScreenAreNotKept) {
+  Pc after_text, fresh;
+  after_text.machine.PrintText("text the graphics screen hides", true);
+  for (Pc* pc : {&after_text, &fresh}) DrawGraphicsPage(pc->machine);
+  EXPECT_TRUE(MachineState::Capture(after_text.machine).Encode() == MachineState::Capture(fresh.machine).Encode());
+}
+
 // Offsets in the encoding: the settings, then the cursor.
 enum : size_t { kMode, kWidth, kForeground, kTextBackground, kBorder, kBackground, kPalette, kRow, kCol,
                 kVisible, kFirstLine, kLastLine, kWrap };
