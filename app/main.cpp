@@ -10,6 +10,7 @@
 #include "app/image_command.h"
 #include "app/run_command.h"
 #include "app/text_command.h"
+#include "app/web_command.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"The course system: runs a sales-training course, and builds and checks its files."};
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
       app::AddTextCommand(cli),
       app::AddCheckCommand(cli),
       app::AddImageCommand(cli),
+      app::AddWebCommand(cli),
   };
   try {
     cli.parse(argc, argv);

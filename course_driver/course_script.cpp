@@ -262,6 +262,7 @@ void ReadCourseSection(const toml::table& section, Course& course, const Where& 
     } else if (k == "logo") {
       const fs::path path = CoursePath(course, text());
       if (auto why = NotA(fs::file_type::regular, path); !why.empty()) at.Fail("[course] logo: " + why);
+      course.logo_file = path;
       std::vector<uint8_t> area(kLogoBytes);
       try {
         area.resize(rt::LoadImageFile(path, area));

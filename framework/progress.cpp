@@ -1,6 +1,6 @@
 #include "framework/progress.h"
 
-#include <bit>
+#include <cstring>
 #include <string>
 
 #include "framework/runtime/byte_io.h"
@@ -60,7 +60,13 @@ std::optional<std::string> Unpack(std::string_view in) {
 // The block field by field, through the block's own field walk: numbers as their
 // 32-bit pattern, texts as a length and their bytes, lists element by element, the
 // logo as its bytes.
-void Write(rt::ByteWriter& out, float v) { out.U32(std::bit_cast<uint32_t>(v)); }
+// A number as its 32-bit pattern and back (std::memcpy: the browser build's library
+// has no std::bit_cast).
+void Write(rt::ByteWriter& out, float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  out.U32(bits);
+}
 void Write(rt::ByteWriter& out, const Text& text) { out.Text(text); }
 void Write(rt::ByteWriter& out, const LogoBytes& logo) {
   out.Bytes(std::string_view(reinterpret_cast<const char*>(logo.data()), logo.size()));
@@ -70,7 +76,10 @@ void Write(rt::ByteWriter& out, const std::array<T, N>& list) {
   for (const T& element : list) Write(out, element);
 }
 
-void Read(rt::ByteReader& in, float& v) { v = std::bit_cast<float>(in.U32()); }
+void Read(rt::ByteReader& in, float& v) {
+  const uint32_t bits = in.U32();
+  std::memcpy(&v, &bits, sizeof v);
+}
 void Read(rt::ByteReader& in, Text& text) { text = Text(in.Text()); }
 void Read(rt::ByteReader& in, LogoBytes& logo) {
   const std::string_view bytes = in.Bytes(logo.size());

@@ -76,7 +76,7 @@ DosName ParseDosName(std::string_view text, char default_drive) {
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
     return std::tolower(x) == std::tolower(y);
   });
 }
@@ -194,7 +194,7 @@ size_t LoadImageFile(const fs::path& file, std::span<uint8_t> area) {
   if (static_cast<size_t>(in.gcount()) < length) Fail(msg::kInputPastEnd);
   // Checked before anything is copied, so a refused file leaves the area as it was.
   if (length > area.size()) Fail(msg::kOutOfMemory);
-  std::ranges::copy(data, area.begin());
+  std::copy(data.begin(), data.end(), area.begin());
   return length;
 }
 

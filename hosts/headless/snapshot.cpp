@@ -78,41 +78,6 @@ void WriteSnapshotFile(const fs::path& path, std::string_view bytes) {
   if (!done) CannotWrite(path, error ? error : EIO);
 }
 
-std::string ScreenText(const rt::Screen& screen, const std::string& program) {
-  const int width = screen.width();
-  const bool text_mode = screen.mode() == 0;
-  const rt::Cursor& cursor = screen.cursor();
-  std::string out = "program " + program + "\n";
-  out += "mode " + std::to_string(screen.mode()) + " width " + std::to_string(width) +
-         " background " + std::to_string(text_mode ? screen.text_background() : screen.background()) +
-         " palette " + std::to_string(screen.palette()) + " border " + std::to_string(screen.border()) + "\n";
-  out += "cursor row " + std::to_string(cursor.row) + " col " + std::to_string(cursor.col) +
-         " visible " + std::to_string(cursor.visible ? 1 : 0) + "\ntext\n";
-  out += rt::ScreenTextLines(screen);
-  if (text_mode) {
-    out += "attr\n";
-    for (int r = 1; r <= rt::kRows; ++r) {
-      for (int c = 1; c <= width; ++c) {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02X", screen.cell(r, c).attr);
-        out += hex;
-      }
-      out += "\n";
-    }
-  }
-  return out;
-}
-
-std::string ScreenPixels(const rt::Screen& screen) {
-  std::string out = "320 200\n";
-  out.reserve(out.size() + 321 * 200);
-  for (int y = 0; y < rt::kPixelHeight; ++y) {
-    for (int x = 0; x < rt::kPixelWidth; ++x) out += static_cast<char>('0' + (screen.pixel(x, y) & 3));
-    out += "\n";
-  }
-  return out;
-}
-
 SnapshotWriter::SnapshotWriter(std::filesystem::path folder) : folder_(std::move(folder)) {
   std::error_code ignored;  // a folder that cannot be made fails at the first snapshot
   std::filesystem::create_directories(folder_, ignored);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "framework/runtime/screen_png.h"
+#include "framework/runtime/screen_text.h"
 
 namespace rt {
 class Screen;
@@ -16,11 +17,9 @@ class Screen;
 
 namespace headless {
 
-// The .txt layout: program, mode line, cursor line, 25 text lines and, in mode 0,
-// 25 attribute lines.
-std::string ScreenText(const rt::Screen& screen, const std::string& program);
-// The .pix layout: "320 200", then 200 lines of 320 digits 0-3.
-std::string ScreenPixels(const rt::Screen& screen);
+// The .txt and .pix layouts (framework/runtime/screen_text.h).
+using rt::ScreenPixels;
+using rt::ScreenText;
 
 // A snapshot file that could not be written; the message names the file.
 class SnapshotError : public std::runtime_error {

@@ -1,0 +1,154 @@
+#include "app/web_command.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "app/programs.h"
+#include "course_driver/course_script.h"
+
+#ifndef COURSE_PLAYER_DIR
+#define COURSE_PLAYER_DIR ""
+#endif
+
+namespace app {
+namespace fs = std::filesystem;
+namespace {
+
+// What a built player holds.
+constexpr const char* kPlayerFiles[] = {"index.html", "player.js", "course_player.js", "course_player.wasm"};
+
+bool IsPlayer(const fs::path& folder) {
+  for (const char* name : kPlayerFiles)
+    if (!fs::is_regular_file(folder / name)) return false;
+  return true;
+}
+
+// --player DIR, else the web build of this checkout, else an installed player beside
+// the command (../share/course/player).
+std::optional<fs::path> FindPlayer(const std::string& given) {
+  if (!given.empty()) return IsPlayer(given) ? std::optional<fs::path>(given) : std::nullopt;
+  std::vector<fs::path> places;
+  if (*COURSE_PLAYER_DIR) places.emplace_back(COURSE_PLAYER_DIR);
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) places.push_back(self.parent_path().parent_path() / "share" / "course" / "player");
+  for (const fs::path& place : places)
+    if (IsPlayer(place)) return place;
+  return std::nullopt;
+}
+
+struct BundleFile {
+  fs::path source;
+  std::string name;  // inside the bundle, relative to the course folder
+};
+
+// The name of `file` inside the course folder; empty when it lies outside it (a web
+// course holds only its own folder, and the page refuses names that leave it).
+std::string InsideName(const fs::path& folder, const fs::path& file) {
+  const fs::path relative = fs::weakly_canonical(file).lexically_relative(fs::weakly_canonical(folder));
+  if (relative.empty() || *relative.begin() == "..") return "";
+  return relative.generic_string();
+}
+
+// The script (as course.toml), its course text files and logo, and every file of the
+// drive folders.
+bool CollectFiles(const course::Course& c, std::vector<BundleFile>* files) {
+  files->push_back({c.script, "course.toml"});
+  std::vector<fs::path> sources;
+  for (const course::TextSpan& span : c.text_spans) sources.push_back(span.file);
+  if (!c.logo_file.empty()) sources.push_back(c.logo_file);
+  for (const auto& [letter, folder] : c.drives)
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+      if (entry.is_regular_file()) sources.push_back(entry.path());
+  for (const fs::path& source : sources) {
+    const std::string name = InsideName(c.folder, source);
+    if (name.empty()) {
+      std::cerr << "course web: " << source.string() << " is outside the course folder " << c.folder.string()
+                << "; a web course holds only the files of its own folder\n";
+      return false;
+    }
+    bool seen = false;
+    for (const BundleFile& f : *files) seen = seen || f.name == name;
+    if (!seen) files->push_back({source, name});
+  }
+  return true;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// course-bundle 1, then SIZE NAME, the bytes and a line end for each file.
+std::string Bundle(const std::vector<BundleFile>& files) {
+  std::string out = "course-bundle 1\n";
+  for (const BundleFile& f : files) {
+    const std::string bytes = ReadBytes(f.source);
+    out += std::to_string(bytes.size()) + " " + f.name + "\n" + bytes + "\n";
+  }
+  return out;
+}
+
+bool WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
+Command AddWebCommand(CLI::App& cli) {
+  auto o = std::make_shared<WebOptions>();
+  auto* web = cli.add_subcommand("web", "Write the course as a folder of static files for a web server");
+  web->add_option("COURSE", o->course, "A course.toml or its folder")->required();
+  web->add_option("OUTDIR", o->out, "The folder to write")->required();
+  web->add_option("--player", o->player, "The built player's folder (default: this checkout's build-web/player)");
+  return {web, [o] { return WriteWebCourse(*o); }};
+}
+
+int WriteWebCourse(const WebOptions& o) {
+  course::Course c;
+  try {
+    c = course::LoadCourse(o.course, IsLessonProgram);
+  } catch (const course::CourseError& e) {
+    std::cerr << e.what() << '\n';
+    return 2;
+  }
+  const std::optional<fs::path> player = FindPlayer(o.player);
+  if (!player) {
+    if (!o.player.empty())
+      std::cerr << "course web: " << o.player << " holds no built player (index.html, player.js, course_player.js, "
+                << "course_player.wasm)\n";
+    else
+      std::cerr << "course web: no course player is built; build it with `scripts/build web` (into "
+                << "build-web/player/), or name one with --player DIR\n";
+    return 2;
+  }
+  std::vector<BundleFile> files;
+  if (!CollectFiles(c, &files)) return 2;
+  const std::string bundle = Bundle(files);
+
+  const fs::path out(o.out);
+  std::error_code ec;
+  fs::create_directories(out, ec);
+  for (const fs::directory_entry& entry : fs::directory_iterator(*player, ec))
+    if (!ec && entry.is_regular_file()) fs::copy_file(entry.path(), out / entry.path().filename(),
+                                                      fs::copy_options::overwrite_existing, ec);
+  if (ec || !WriteBytes(out / "course.bundle", bundle)) {
+    std::cerr << "course web: cannot write " << out.string() << (ec ? ": " + ec.message() : "") << '\n';
+    return 2;
+  }
+  std::cout << "course web: " << out.string() << " holds the player and " << c.title << " (" << files.size()
+            << " files, " << bundle.size() << " bytes); serve it with: cd " << out.string()
+            << " && python3 -m http.server\n";
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// The page calls, each handed to the same-named method of the page object the page
+// gives the player (Module.page, player.js).
+#include "hosts/browser/page/page_calls.h"
+
+#include <emscripten.h>
+
+// An async import is declared for its own file only; the other files call it here.
+EM_ASYNC_JS(int, page_wait_async, (double ms, int until_key, int waits_for_key), {
+  return await Module.page.wait(ms, until_key != 0, waits_for_key != 0);
+});
+
+int page_wait(double ms, int until_key, int waits_for_key) { return page_wait_async(ms, until_key, waits_for_key); }
+
+EM_JS(int, page_next_key, (char* out, int capacity), {
+  const key = Module.page.nextKey();
+  if (!key || key.length > capacity) return -1;
+  HEAPU8.set(key, out);
+  return key.length;
+});
+
+EM_JS(void, page_show, (const uint8_t* all_on, const uint8_t* cursor_off, const uint8_t* blink_off,
+                        const uint8_t* both_off, const char* text), {
+  const picture = (at) => at ? HEAPU8.slice(at, at + 640 * 400 * 4) : null;
+  Module.page.show([picture(all_on), picture(cursor_off), picture(blink_off), picture(both_off)],
+                   UTF8ToString(text));
+});
+
+EM_JS(void, page_beep, (), { Module.page.beep(); });
+
+EM_JS(void, page_print, (const char* bytes, int length, const char* view), {
+  Module.page.print(HEAPU8.slice(bytes, bytes + length), UTF8ToString(view));
+});
+
+EM_JS(void, page_log, (const char* line), { Module.page.log(UTF8ToString(line)); });
+
+EM_JS(void, page_title, (const char* utf8), { Module.page.title(UTF8ToString(utf8)); });
+
+EM_JS(void, page_failed, (const char* message), { Module.page.failed(UTF8ToString(message)); });

@@ -1,0 +1,36 @@
+// The calls from the course player into its page (player.js's `page` object), and the
+// kinds of keys the page queues. Every call returns at once except page_wait, which
+// hands control to the browser (ASYNCIFY) until its time is up or a key comes.
+#pragma once
+#include <cstdint>
+
+namespace browser {
+
+// The first byte of a queued key: what the rest of it is.
+enum class KeyKind : char {
+  Bytes = 'b',   // the key's characters: one, or 0 and a scan code
+  Text = 't',    // a character typed, in UTF-8 (mapped to code page 437 here)
+  Keypad = 'k',  // a keypad key: '0'-'9' or '.'
+  NumLock = 'n', // the Num Lock key
+};
+
+}  // namespace browser
+
+extern "C" {
+// Hands control to the page for `ms` milliseconds (< 0: until a key comes); a key
+// ends it early when `until_key`. `waits_for_key` tells the page the program is
+// waiting for a key (coursePlayer.idle()). Returns 1 when a key came.
+int page_wait(double ms, int until_key, int waits_for_key);
+// The next queued key into `out` (its kind, then its bytes); its length, or -1
+// when none is queued.
+int page_next_key(char* out, int capacity);
+// The screen: 640x400 RGBA pictures for each blink phase (null when that phase
+// shows as the first), and the screen as the snapshot's text.
+void page_show(const uint8_t* all_on, const uint8_t* cursor_off, const uint8_t* blink_off,
+               const uint8_t* both_off, const char* text);
+void page_beep();
+void page_print(const char* bytes, int length, const char* view);
+void page_log(const char* line);
+void page_title(const char* utf8);
+void page_failed(const char* message);
+}

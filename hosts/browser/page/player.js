@@ -1,0 +1,149 @@
+// The course player's page: fetches the course bundle, starts the player on it, and
+// is the `page` the player calls (page_calls.h): the screen, the keys, the beep, the
+// print-out, the log. Query parameters: ?printer=offline|paper makes the printer
+// fail, for trying the course's failure path.
+//
+// For tests, window.coursePlayer tells what the course shows; nothing in it types or
+// changes the course (keys reach it only as real key events):
+//   ready      a promise, resolved when the course first waits for a key
+//   idle()     a promise, resolved when the course waits for a key with no key
+//              pending and no pause running: at once if it waits now, else the next
+//              time it does
+//   picture()  the current 640x400 picture, RGBA bytes (the headless PNG's pixels)
+//   text()     the screen as the snapshot's text block
+//   log()      the event lines of the run, as `course run --log` writes them
+import { unpackBundle } from './bundle.js';
+import { translate } from './keys.js';
+import { Printout } from './printout.js';
+import { Screen } from './screen.js';
+import { allowSound, beep } from './sound.js';
+import { localProgress } from './storage.js';
+
+const $ = (id) => document.getElementById(id);
+const screen = new Screen($('screen'), $('stage'));
+const printout = new Printout($('printout'), $('print'), $('save'));
+const storage = window.courseStorage || localProgress;
+const lines = [];
+const queue = [];      // keys the player has not taken yet, in order
+let wake = null;       // ends the player's current wait early, when a key may do that
+let waitingForKey = false;  // the course waits for a key, none pending, no pause running
+let idleWaiters = [];
+let markReady;
+const ready = new Promise((resolve) => { markReady = resolve; });
+
+function status(text) { $('status').textContent = text; }
+
+function failed(message) {
+  console.error(message);
+  const box = $('message');
+  box.textContent = message;
+  box.hidden = false;
+}
+
+// The player waits: for `ms` (< 0: until a key), ended early by a key if `untilKey`.
+function wait(ms, untilKey, waitsForKey) {
+  if (untilKey && queue.length) return Promise.resolve(1);
+  if (waitsForKey) {
+    markReady();
+    waitingForKey = true;
+    idleWaiters.forEach((resolve) => resolve());
+    idleWaiters = [];
+  }
+  return new Promise((resolve) => {
+    const done = (keyCame) => {
+      clearTimeout(timer);
+      wake = null;
+      waitingForKey = false;
+      resolve(keyCame);
+    };
+    const timer = ms >= 0 ? setTimeout(() => done(0), ms) : 0;
+    wake = untilKey ? () => done(1) : null;
+  });
+}
+
+const page = {
+  wait,
+  nextKey: () => queue.shift() || null,
+  show: (pictures, text) => screen.show(pictures, text),
+  beep,
+  print: (bytes, view) => printout.update(bytes, view),
+  log(line) {
+    lines.push(line);
+    storage.report(line);
+    if (line.startsWith('end ')) status('The course has ended.');
+  },
+  title(text) { document.title = text; },
+  failed,
+};
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) document.exitFullscreen();
+  else $('stage').requestFullscreen().catch(() => {});
+}
+
+document.addEventListener('keydown', (event) => {
+  const action = translate(event);
+  if (!action) return;
+  event.preventDefault();
+  allowSound();
+  if (action.fullscreen) {
+    if (!event.repeat) toggleFullscreen();
+    return;
+  }
+  queue.push(action.key);
+  waitingForKey = false;
+  if (wake) wake();
+}, { capture: true });
+
+$('fullscreen').addEventListener('click', (event) => {
+  toggleFullscreen();
+  event.currentTarget.blur();
+});
+
+window.coursePlayer = Object.freeze({
+  ready,
+  idle: () => new Promise((resolve) => (waitingForKey ? resolve() : idleWaiters.push(resolve))),
+  picture: () => screen.rgba && screen.rgba.slice(),
+  text: () => screen.text,
+  log: () => lines.slice(),
+});
+
+function playerArguments() {
+  const now = new Date();
+  const clock = ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1e6;
+  const args = ['--clock-us', String(clock)];
+  const printer = new URLSearchParams(location.search).get('printer');
+  if (printer === 'offline' || printer === 'paper') args.push('--printer-fail', printer);
+  return args;
+}
+
+async function start() {
+  if (location.protocol === 'file:') {
+    failed('This course must be served by a web server (for example: python3 -m http.server in its folder); ' +
+           'opened from a file it cannot load.');
+    return;
+  }
+  status('Loading the course...');
+  let bundle;
+  try {
+    const response = await fetch('course.bundle');
+    if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+    bundle = new Uint8Array(await response.arrayBuffer());
+  } catch (e) {
+    failed(`The course could not be loaded (course.bundle: ${e.message}). It must be served by a web server; ` +
+           'opening it from a file is not supported.');
+    return;
+  }
+  const player = await createCoursePlayer({ page, print: console.log, printErr: console.error });
+  try {
+    unpackBundle(bundle, player.FS, '/course');
+  } catch (e) {
+    failed(`The course could not be loaded: ${e.message}.`);
+    return;
+  }
+  status('');
+  $('screen').focus();
+  player.callMain(playerArguments());
+}
+
+start();

@@ -1,0 +1,277 @@
+"""The course player in headless Chromium: the demo course written with `course web`,
+served on 127.0.0.1, and typed with real key events.
+
+  browser_test.py COURSE_BINARY PLAYER_DIR [unittest arguments]
+
+Exits 77 (skipped) when the player is not built, unless COURSE_REQUIRE_PLAYER is set."""
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zlib
+
+sys.path.insert(0, os.path.dirname(__file__))
+from chromium import Browser, Site, press  # noqa: E402
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+DEMO = os.path.join(SOURCE, 'courses', 'demo')
+COURSE = PLAYER = None
+
+
+def parse_keys(text):
+    """A key script as ('key', NAME), ('snap', NAME), ('wait', MS) and ('ahead',) items."""
+    items = []
+    for line in text.splitlines():
+        if line.startswith('#'):
+            continue
+        at = 0
+        while at < len(line):
+            if line.startswith('{{', at):
+                items.append(('key', '{'))
+                at += 2
+            elif line[at] == '{':
+                end = line.index('}', at)
+                word = line[at + 1:end]
+                if word.startswith('snap '):
+                    items.append(('snap', word[5:]))
+                elif word.startswith('wait '):
+                    items.append(('wait', int(word[5:])))
+                elif word == 'ahead':
+                    items.append(('ahead',))
+                else:
+                    items.append(('key', word))
+                at = end + 1
+            else:
+                items.append(('key', 'Space' if line[at] == ' ' else line[at]))
+                at += 1
+    return items
+
+
+def read_png(path):
+    """The RGBA bytes of a PNG as the course writes them: indexed colour (1-8 bits a
+    pixel) or 8-bit RGB or RGBA."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    at, chunks, header, palette = 8, b'', None, b''
+    while at < len(data):
+        length, kind = struct.unpack('>I4s', data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b'IHDR':
+            header = struct.unpack('>IIBBBBB', body)
+        elif kind == b'PLTE':
+            palette = body
+        elif kind == b'IDAT':
+            chunks += body
+        at += 12 + length
+    width, height, depth, colour = header[:4]
+    bits = depth * {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
+    step = max(1, bits // 8)  # bytes to the pixel on the left, for the filters
+    raw, stride = zlib.decompress(chunks), (width * bits + 7) // 8
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - step] if x >= step else 0
+            b = previous[x]
+            c = previous[x - step] if x >= step else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        previous = line
+    out = bytearray()
+    for line in rows:
+        if colour == 3:
+            for x in range(width):
+                index = (line[x * depth // 8] >> (8 - depth - (x * depth) % 8)) & ((1 << depth) - 1)
+                out += palette[index * 3:index * 3 + 3] + b'\xff'
+        elif colour == 2:
+            for x in range(width):
+                out += line[x * 3:x * 3 + 3] + b'\xff'
+        else:
+            out += line
+    return bytes(out)
+
+
+class CourseSite(unittest.TestCase):
+    """The demo as a site, its headless walkthrough for reference, and a browser."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory(prefix='course-web-test-')
+        site = os.path.join(cls.folder.name, 'site')
+        subprocess.run([COURSE, 'web', DEMO, site, '--player', PLAYER], check=True, stdout=subprocess.DEVNULL)
+        with open(os.path.join(DEMO, 'walkthrough.keys'), encoding='utf-8') as f:
+            walkthrough = f.read()
+        cls.keys = parse_keys(walkthrough)
+        # Two headless walks for reference. A {snap} is taken at the program's next
+        # wait, which may be a poll that throws typed-ahead keys away or a counting
+        # pause (an animation's first frame, a verdict shown for a second); the page is
+        # compared when the course waits for a key. So the first walk lets 6 ms pass
+        # before each snapshot, a poll or two, which is the page's moment where the
+        # program animates by counting its key polls (the worksheet's blinking mark,
+        # every 50 polls); the second lets 20 s pass, when every animation is over.
+        cls.printer = os.path.join(cls.folder.name, 'printer.prn')
+        cls.references = []
+        for name, script in (('after-a-poll', walkthrough.replace('{snap ', '{wait 6}{snap ')), ('after-pauses', walkthrough.replace('{snap ', '{wait 20000}{snap '))):
+            keys, dump = os.path.join(cls.folder.name, name + '.keys'), os.path.join(cls.folder.name, name)
+            with open(keys, 'w', encoding='utf-8') as f:
+                f.write(script)
+            subprocess.run([COURSE, 'run', DEMO, '--ui', 'headless', '--keys', keys, '--dump', dump,
+                            '--printer', cls.printer], check=True, stdout=subprocess.DEVNULL, cwd=cls.folder.name)
+            cls.references.append(dump)
+        cls.site = Site(site)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.site.close()
+        cls.folder.cleanup()
+
+    def setUp(self):
+        self.browser = Browser()
+        self.addCleanup(self.browser.close)
+
+    def open(self, query=''):
+        self.browser.open(self.site.url + query)
+
+    def type_keys(self, items, on_snap=None):
+        """Types the items as a person would: each key once the course waits for it."""
+        ahead = False
+        for item in items:
+            if item[0] == 'key':
+                if not ahead:
+                    self.browser.evaluate('coursePlayer.idle()')
+                press(self.browser, item[1])
+                ahead = False
+            elif item[0] == 'ahead':
+                ahead = True
+            elif item[0] == 'wait':
+                time.sleep(item[1] / 1000)
+            elif item[0] == 'snap' and on_snap:
+                self.browser.evaluate('coursePlayer.idle()')
+                on_snap(item[1])
+
+    def keys_until_snap(self, name):
+        return self.keys[:self.keys.index(('snap', name))]
+
+    def reference_pngs(self, name):
+        """The snapshot's PNG in each reference walk."""
+        pngs = []
+        for folder in self.references:
+            found = [f for f in os.listdir(folder) if re.fullmatch(rf'\d+-{re.escape(name)}\.png', f)]
+            self.assertEqual(len(found), 1, name)
+            pngs.append(os.path.join(folder, found[0]))
+        return pngs
+
+
+class Walkthrough(CourseSite):
+    def test_every_snapshot_point_shows_the_headless_pixels(self):
+        self.open()
+        compared = []
+
+        def compare(name):
+            # The page shows exactly the pixels of the same snapshot point, as right
+            # after the key or as after the pauses that follow it.
+            shown = self.browser.picture()
+            expected = [read_png(png) for png in self.reference_pngs(name)]
+            if shown not in expected:
+                differing = [(i // 4 % 640, i // 4 // 640) for i in range(0, len(shown), 4)
+                             if shown[i:i + 4] != expected[-1][i:i + 4]]
+                self.fail(f'{name}: {len(differing)} pixels differ from the headless snapshot, '
+                          f'from {differing[0]} to {differing[-1]}\n'
+                          f'browser:\n{self.browser.evaluate("coursePlayer.text()")}')
+            compared.append(name)
+
+        self.type_keys(self.keys, compare)
+        self.assertEqual(compared, [item[1] for item in self.keys if item[0] == 'snap'])
+        # The last key closes the course; the page shows the headless run's last screen.
+        deadline = time.monotonic() + 10
+        while 'end course' not in self.browser.evaluate('coursePlayer.log()') and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertIn('end course', self.browser.evaluate('coursePlayer.log()'))
+        self.assertEqual(self.browser.picture(), read_png(self.reference_pngs('end')[0]))
+
+    def test_the_print_view_and_the_printer_file(self):
+        self.open()
+        self.type_keys(self.keys_until_snap('crossword-grid'))
+        self.browser.evaluate('coursePlayer.idle()')
+        pages = self.browser.evaluate("[...document.querySelectorAll('#printout pre')].map((p) => p.textContent)")
+        self.assertEqual(len(pages), 3)
+        self.assertTrue(all(len(line) <= 80 for page in pages for line in page.split('\n')))
+        printout = '\n'.join(pages)
+        for typed in ('It costs too much', 'I am happy with what I have now', 'Ask what would make a change pay'):
+            self.assertIn(typed, printout)
+        saved = self.browser.evaluate('''fetch(document.getElementById('save').href).then((r) => r.arrayBuffer())
+            .then((b) => [...new Uint8Array(b)])''')
+        with open(self.printer, 'rb') as f:
+            self.assertEqual(bytes(saved), f.read())
+        self.assertFalse(self.browser.evaluate("document.getElementById('print').hidden"))
+
+
+class PageKeys(CourseSite):
+    def test_backspace_f5_and_tab_stay_in_the_course(self):
+        self.open()
+        self.browser.evaluate('window.stayed = true; history.pushState({}, "", "#course")')
+        for key in ('P', 'a', 't', 'x'):
+            press(self.browser, key)
+        for key in ('Bksp', 'F5', 'Tab'):
+            self.browser.evaluate('coursePlayer.idle()')
+            press(self.browser, key)
+        self.browser.evaluate('coursePlayer.idle()')
+        time.sleep(0.3)
+        self.assertTrue(self.browser.evaluate('window.stayed === true && location.hash === "#course"'))
+        self.assertEqual(self.browser.evaluate('document.activeElement.id'), 'screen')
+        self.assertIn('Pat', self.browser.evaluate('coursePlayer.text()'))
+        self.assertNotIn('Patx', self.browser.evaluate('coursePlayer.text()'))
+
+
+class Timing(CourseSite):
+    def test_a_waiting_page_costs_under_one_percent_of_the_time(self):
+        self.open()
+        self.browser.call('Performance.enable', timeDomain='timeTicks')
+        self.browser.evaluate('coursePlayer.idle()')
+
+        def script_seconds():
+            metrics = {m['name']: m['value'] for m in self.browser.call('Performance.getMetrics')['metrics']}
+            return metrics['ScriptDuration'], metrics['Timestamp']
+
+        script_start, wall_start = script_seconds()
+        time.sleep(10)
+        script_end, wall_end = script_seconds()
+        share = (script_end - script_start) / (wall_end - wall_start)
+        print(f'idle script time: {share * 100:.3f} % of {wall_end - wall_start:.1f} s', file=sys.stderr)
+        self.assertLess(share, 0.01)
+
+    def test_the_crossword_pause_takes_its_real_time(self):
+        # After an answer the crossword shows its verdict for 1100 steps of 1 ms.
+        self.open()
+        self.type_keys(self.keys_until_snap('crossword-1-across')[:-1])  # all but the Enter of the answer
+        self.browser.evaluate('coursePlayer.idle()')
+        press(self.browser, 'Enter')
+        seconds = self.browser.evaluate('''(async () => {
+            while (!coursePlayer.text().includes('Your answer is correct!'))
+              await new Promise((r) => requestAnimationFrame(r));
+            const start = performance.now();
+            await coursePlayer.idle();
+            return (performance.now() - start) / 1000; })()''')
+        print(f'the 1.1 s pause took {seconds:.3f} s', file=sys.stderr)
+        self.assertAlmostEqual(seconds, 1.1, delta=1.1 * 0.05)
+
+
+if __name__ == '__main__':
+    COURSE, PLAYER = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    if not os.path.exists(os.path.join(PLAYER, 'course_player.wasm')) and not os.environ.get('COURSE_REQUIRE_PLAYER'):
+        print(f'skipped: no player in {PLAYER} (build it with scripts/build web)')
+        sys.exit(77)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)

@@ -1,0 +1,171 @@
+"""Headless Chromium on a course site, for the browser tests: a web server for the
+site on 127.0.0.1, Debian's chromium with a fresh profile, and the DevTools protocol
+over its websocket (python3-websocket) to evaluate script and type real key events."""
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+import websocket
+
+CHROMIUM = shutil.which('chromium') or '/usr/bin/chromium'
+
+
+def read_text(path):
+    try:
+        with open(path, encoding='utf-8') as f:
+            return f.read()
+    except FileNotFoundError:
+        return ''
+
+
+class Site:
+    """Serves `folder` on 127.0.0.1 at a free port until closed."""
+
+    def __init__(self, folder):
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, '.wasm': 'application/wasm',
+                              '.js': 'text/javascript'}
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0),
+                                                      functools.partial(Handler, directory=folder))
+        self.url = f'http://127.0.0.1:{self.server.server_address[1]}/'
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class Browser:
+    """A headless Chromium with one page; `call` sends a DevTools command to the page."""
+
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix='course-chromium-')
+        args = [CHROMIUM, '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--autoplay-policy=no-user-gesture-required', '--window-size=1024,800',
+                f'--user-data-dir={self.profile}', '--remote-debugging-port=0', 'about:blank']
+        if os.geteuid() == 0:
+            args.insert(1, '--no-sandbox')  # root cannot use Chromium's sandbox
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.next_id = 0
+        self.events = []
+        port_file = os.path.join(self.profile, 'DevToolsActivePort')
+        deadline = time.monotonic() + 30
+        while len(read_text(port_file).split()) != 2:
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                raise RuntimeError('chromium did not start')
+            time.sleep(0.05)
+        port, path = read_text(port_file).split()
+        self.socket = websocket.create_connection(f'ws://127.0.0.1:{port}{path}', timeout=120,
+                                                  suppress_origin=True)
+        target = self.command('Target.createTarget', url='about:blank')['targetId']
+        self.session = self.command('Target.attachToTarget', targetId=target, flatten=True)['sessionId']
+        self.call('Page.enable')
+        self.call('Runtime.enable')
+
+    def command(self, method, session=None, **params):
+        self.next_id += 1
+        message = {'id': self.next_id, 'method': method, 'params': params}
+        if session:
+            message['sessionId'] = session
+        self.socket.send(json.dumps(message))
+        while True:
+            reply = json.loads(self.socket.recv())
+            if reply.get('id') == self.next_id:
+                if 'error' in reply:
+                    raise RuntimeError(f'{method}: {reply["error"]}')
+                return reply['result']
+            self.events.append(reply)
+
+    def call(self, method, **params):
+        return self.command(method, self.session, **params)
+
+    def evaluate(self, expression):
+        """The value of a script expression (awaited when it is a promise)."""
+        reply = self.call('Runtime.evaluate', expression=expression, awaitPromise=True, returnByValue=True)
+        if 'exceptionDetails' in reply:
+            raise RuntimeError(f'{expression}: {reply["exceptionDetails"]}')
+        return reply['result'].get('value')
+
+    def open(self, url):
+        self.events.clear()
+        self.call('Page.navigate', url=url)
+        self.wait_for_event('Page.loadEventFired')
+        self.evaluate('coursePlayer.ready')
+
+    def reload(self):
+        self.events.clear()
+        self.call('Page.reload')
+        self.wait_for_event('Page.loadEventFired')
+
+    def wait_for_event(self, method, timeout=60):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if any(e.get('method') == method for e in self.events):
+                return
+            self.events.append(json.loads(self.socket.recv()))
+        raise RuntimeError(f'no {method}')
+
+    def picture(self):
+        """The player's current picture, 640x400 RGBA bytes."""
+        text = self.evaluate('''(() => { const p = coursePlayer.picture(); let s = '';
+            for (let i = 0; i < p.length; i += 0x8000) s += String.fromCharCode(...p.subarray(i, i + 0x8000));
+            return btoa(s); })()''')
+        return base64.b64decode(text)
+
+    def close(self):
+        try:
+            self.socket.close()
+        finally:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+
+# Key events as a keyboard sends them: key, code, the Windows key code, and text.
+NAMED = {
+    'Enter': ('Enter', 'Enter', 13, '\r'), 'Esc': ('Escape', 'Escape', 27, ''), 'Tab': ('Tab', 'Tab', 9, ''),
+    'Bksp': ('Backspace', 'Backspace', 8, ''), 'Space': (' ', 'Space', 32, ' '),
+    'Up': ('ArrowUp', 'ArrowUp', 38, ''), 'Down': ('ArrowDown', 'ArrowDown', 40, ''),
+    'Left': ('ArrowLeft', 'ArrowLeft', 37, ''), 'Right': ('ArrowRight', 'ArrowRight', 39, ''),
+    'PgUp': ('PageUp', 'PageUp', 33, ''), 'PgDn': ('PageDown', 'PageDown', 34, ''),
+    'Home': ('Home', 'Home', 36, ''), 'End': ('End', 'End', 35, ''), 'Ins': ('Insert', 'Insert', 45, ''),
+    'Del': ('Delete', 'Delete', 46, ''),
+    **{f'F{n}': (f'F{n}', f'F{n}', 111 + n, '') for n in range(1, 11)},
+}
+
+
+def key_event(name):
+    """The key event of a key script's key: a named key ('Enter', 'F5') or a character."""
+    if name in NAMED:
+        key, code, vk, text = NAMED[name]
+    else:
+        key, text = name, name
+        code = f'Key{name.upper()}' if name.isalpha() and name.isascii() else ''
+        vk = ord(name.upper()) if name.isascii() and name.isalnum() else 0
+    return {'key': key, 'code': code, 'windowsVirtualKeyCode': vk, 'text': text}
+
+
+def press(browser, name):
+    event = key_event(name)
+    down = {'type': 'keyDown' if event['text'] else 'rawKeyDown', **event}
+    if not event['text']:
+        del down['text']
+    browser.call('Input.dispatchKeyEvent', **down)
+    browser.call('Input.dispatchKeyEvent', type='keyUp', key=event['key'], code=event['code'],
+                 windowsVirtualKeyCode=event['windowsVirtualKeyCode'])

@@ -1,0 +1,56 @@
+# The browser build (emscripten, preset "web", folder build-web/): the runtime, the
+# framework, the lesson programs, the driver and the browser host, linked into the
+# course player (course_player.js and .wasm) beside the page's own files in
+# build-web/player/. Left out, because a browser cannot have them: PNG files (png.cpp, screen_png.cpp),
+# the printer command (printer_command.cpp), the PDF sink, SDL2, CLI11 and the tests.
+# Nothing of them is replaced by a stand-in; the player simply never calls them.
+
+# Exceptions carry the run-time's errors; ASYNCIFY lets the programs' waiting loops
+# hand control back to the page unchanged.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# toml++ is used header-only: only its folder is put on the include path, since the
+# rest of /usr/include belongs to the native C library.
+find_path(TOMLPP_DIR toml++/toml.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(toml_include ${CMAKE_BINARY_DIR}/toml_include)
+file(MAKE_DIRECTORY ${toml_include})
+file(CREATE_LINK ${TOMLPP_DIR}/toml++ ${toml_include}/toml++ SYMBOLIC)
+add_library(tomlplusplus_headers INTERFACE)
+target_include_directories(tomlplusplus_headers SYSTEM INTERFACE ${toml_include})
+target_compile_definitions(tomlplusplus_headers INTERFACE TOML_HEADER_ONLY=1)
+
+course_library(runtime framework/runtime EXCLUDE png.cpp screen_png.cpp printer_command.cpp)
+course_library(browser hosts/browser DEPS runtime)
+# The page calls (EM_JS) are imports, not symbols an archive would be searched for:
+# they go straight into the player.
+course_library(browser_page hosts/browser/page DEPS browser EXCLUDE page_calls.cpp)
+course_library(framework framework DEPS runtime)
+course_library(course_driver course_driver DEPS framework tomlplusplus_headers)
+set(COURSE_PROGRAMS learner_setup text_page box_page process_diagram picture_page
+    objection_worksheet crossword)
+foreach(program IN LISTS COURSE_PROGRAMS)
+  course_library(${program} ${program} DEPS framework)
+endforeach()
+
+set(player_dir ${CMAKE_BINARY_DIR}/player)
+add_executable(course_player app/programs.cpp app/run_failure.cpp app/browser/player_main.cpp hosts/browser/page/page_calls.cpp)
+target_include_directories(course_player PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(course_player PRIVATE browser_page course_driver ${COURSE_PROGRAMS})
+target_link_options(course_player PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sTOTAL_STACK=1048576
+  -sENVIRONMENT=web -sMODULARIZE -sEXPORT_NAME=createCoursePlayer -sINVOKE_RUN=0
+  -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS,callMain)
+set_target_properties(course_player PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${player_dir} SUFFIX .js)
+
+# The page's own files go beside the player as they are.
+file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hosts/browser/page/*.html
+     ${CMAKE_SOURCE_DIR}/hosts/browser/page/*.js ${CMAKE_SOURCE_DIR}/hosts/browser/page/*.css)
+set(page_copies)
+foreach(page_file IN LISTS page_files)
+  get_filename_component(name ${page_file} NAME)
+  add_custom_command(OUTPUT ${player_dir}/${name} DEPENDS ${page_file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${page_file} ${player_dir}/${name})
+  list(APPEND page_copies ${player_dir}/${name})
+endforeach()
+add_custom_target(player_page ALL DEPENDS ${page_copies})
