@@ -115,7 +115,8 @@ std::string WriteCourseTextSource(const std::vector<std::string>& records) {
 }
 
 std::optional<TextOrigin> FindOrigin(const std::vector<TextSpan>& spans, int record) {
-  const auto span = std::ranges::upper_bound(spans, record, {}, &TextSpan::first);
+  const auto span = std::upper_bound(spans.begin(), spans.end(), record,
+                                     [](int r, const TextSpan& t) { return r < t.first; });
   if (span == spans.begin() || record > std::prev(span)->last()) return std::nullopt;
   const TextSpan& s = *std::prev(span);
   return TextOrigin{s.file, s.record_file, record - s.first + 1};

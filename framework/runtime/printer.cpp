@@ -80,7 +80,7 @@ class FilePrinterSink : public PrinterSink {
 
 bool IsPrinterDevice(std::string_view device) {
   constexpr std::string_view kDevice = "LPT1:";
-  return std::ranges::equal(device, kDevice, [](unsigned char a, unsigned char b) {
+  return std::equal(device.begin(), device.end(), kDevice.begin(), kDevice.end(), [](unsigned char a, unsigned char b) {
     return std::toupper(a) == b;
   });
 }

@@ -9,6 +9,8 @@
 # hand control back to the page unchanged.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The emscripten linker runs its tools on the machine's node, with Debian's modules.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
 # toml++ is used header-only: only its folder is put on the include path, since the
 # rest of /usr/include belongs to the native C library.
