@@ -19,7 +19,9 @@ constexpr size_t kLongestSourceLine = rt::kRecordLength * 4 + 2;
 std::string ReadWholeFile(const std::filesystem::path& path, size_t most_bytes) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) throw CourseError(path.string() + ": file not found");
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+    throw CourseError(path.string() + ": " + ec.message());  // a loop of links, a name too long
+  if (!std::filesystem::exists(status)) throw CourseError(path.string() + ": file not found");
   if (!std::filesystem::is_regular_file(status)) throw CourseError(path.string() + ": not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw CourseError(path.string() + ": cannot be read");

@@ -212,6 +212,10 @@ TEST_F(BadInputTest, TextBuildOfAFolderAndDumpOfAnEndlessFile) {
   ran = Run({"text", "dump", "/dev/zero"});
   EXPECT_EQ(ran.status, 2);
   EXPECT_EQ(ran.err, "/dev/zero: not a file\n");
+  fs::create_symlink("loop", sandbox_ / "loop");
+  ran = Run({"text", "dump", "loop"});
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.err, "loop: Too many levels of symbolic links\n");
 }
 
 // However the run is stopped, every snapshot file it leaves is whole: a killed run
