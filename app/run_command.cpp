@@ -47,6 +47,9 @@ Command AddRunCommand(CLI::App& cli) {
   run->add_flag("--no-sound", o->no_sound, "Window: no beep");
   run->add_flag("--square-pixels", o->square_pixels, "Window: integer scaling with square pixels");
   run->add_flag("--fullscreen", o->fullscreen, "Window: start in fullscreen");
+  run->add_option("--scale", o->scale,
+                  "Window: the first size, in whole multiples of the picture (default: the largest that fits)")
+      ->check(CLI::Range(1, 8));
   auto* progress = run->add_option("--progress", o->progress.file,
                                    "Keep the learner's progress in FILE (headless too; a window keeps it in the "
                                    "state folder by default)");
@@ -182,8 +185,9 @@ int64_t LocalClockUs() {
 }
 
 // The window, from its module, or null when --ui auto may fall back to headless.
+// The window writes its own lines into the log (no sound, and why).
 std::unique_ptr<window::Window> OpenWindow(const RunOptions& o, const course::Course& course,
-                                           RunFolder& run_folder, int64_t clock_us) {
+                                           RunFolder& run_folder, int64_t clock_us, EventLog& log) {
   std::string error;
   std::unique_ptr<window::Window> window;
   try {
@@ -192,8 +196,10 @@ std::unique_ptr<window::Window> OpenWindow(const RunOptions& o, const course::Co
                        .sound = !o.no_sound,
                        .square_pixels = o.square_pixels,
                        .fullscreen = o.fullscreen,
+                       .scale = o.scale,
                        .screenshot_folder = MadeRunFolder(run_folder),
-                       .clock_start_us = clock_us < 0 ? LocalClockUs() : clock_us},
+                       .clock_start_us = clock_us < 0 ? LocalClockUs() : clock_us,
+                       .log = [&log](const std::string& line) { log.Write(line); }},
                       error));
   } catch (const ModuleError& e) {
     error = e.what();
@@ -206,11 +212,12 @@ std::unique_ptr<window::Window> OpenWindow(const RunOptions& o, const course::Co
 
 // Step 2, the host: the window, or headless on the key script given or the course's
 // own walkthrough.
-RunHost OpenHost(const RunOptions& o, const course::Course& course, RunFolder& run_folder, int64_t clock_us) {
+RunHost OpenHost(const RunOptions& o, const course::Course& course, RunFolder& run_folder, int64_t clock_us,
+                 [[maybe_unused]] EventLog& log) {
   RunHost run;
   [[maybe_unused]] const Ui ui = ChooseUi(o);
 #ifdef COURSE_HAVE_WINDOW
-  if (ui == Ui::kWindow) run.window = OpenWindow(o, course, run_folder, clock_us);
+  if (ui == Ui::kWindow) run.window = OpenWindow(o, course, run_folder, clock_us, log);
   if (run.window) return run;
 #endif
   std::vector<headless::ScriptItem> script = LoadKeyScript(o, course, &run.walkthrough);
@@ -306,9 +313,9 @@ int RunCourse(const RunOptions& o) {
     const course::Course course = ReadCourse(o);
     // The run folder holds the printer output and the window's screenshots.
     RunFolder run_folder("runs", "run-" + Timestamp());
-    RunHost run = OpenHost(o, course, run_folder, clock_us);
     EventLog log(o.log);
     if (!log.opened()) throw Refusal{"course run: cannot write the log " + o.log + ": " + log.why()};
+    RunHost run = OpenHost(o, course, run_folder, clock_us, log);
     course::CourseState state;
     const auto snapshots = MakeSnapshots(o, run, run_folder, state);
 

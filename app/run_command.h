@@ -30,6 +30,7 @@ struct RunOptions {
   bool no_sound = false;            // window: no beep
   bool square_pixels = false;       // window: integer scaling with square pixels
   bool fullscreen = false;          // window: start in fullscreen
+  int scale = 0;                    // window: the first size in multiples; 0: the largest that fits
   ProgressOptions progress;         // where the learner's progress is kept
 };
 

@@ -186,6 +186,11 @@ class WindowRunTest : public ::testing::Test {
   }
 
   std::string Log() { return ReadFile(folder_ / "window.log"); }
+  static int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
   std::string Errors() { return ReadFile(folder_ / "window.err"); }
   static std::string ReadFile(const fs::path& path) {
     std::ifstream in(path);
@@ -335,16 +340,24 @@ TEST_F(WindowRunTest, StartingInFullscreenFillsTheDisplay) {
   EXPECT_EQ(WindowSize(), (window::Size{1280, 960}));
 }
 
-// The first window: the largest whole multiple of 640x480 that fits below a title bar.
+// The first window: the largest whole multiple of 640x480 that fits below a title bar,
+// or the multiple --scale asks for.
 TEST_F(WindowRunTest, TheFirstWindowIsTheLargestMultipleThatFitsTheDisplay) {
   ASSERT_NO_FATAL_FAILURE(TakeHeadlessSnapshots("sign_on"));
-  const std::pair<const char*, window::Size> displays[] = {{"1280x1024x24", {1280, 960}},
-                                                           {"1920x1080x24", {1280, 960}},
-                                                           {"1024x768x24", {640, 480}}};
-  for (const auto& [display, size] : displays) {
+  struct Case {
+    const char* display;
+    std::vector<std::string> options;
+    window::Size size;
+  };
+  const Case cases[] = {{"1280x1024x24", {}, {1280, 960}},
+                        {"1920x1080x24", {}, {1280, 960}},
+                        {"1024x768x24", {}, {640, 480}},
+                        {"1920x1080x24", {"--scale", "1"}, {640, 480}},
+                        {"1920x1080x24", {"--scale", "2", "--square-pixels"}, {1280, 800}}};
+  for (const auto& [display, options, size] : cases) {
     ASSERT_NO_FATAL_FAILURE(StartDisplay(display));
-    ASSERT_NO_FATAL_FAILURE(StartCourse({}));
-    EXPECT_EQ(WindowSize(), size) << display;
+    ASSERT_NO_FATAL_FAILURE(StartCourse(options));
+    EXPECT_EQ(WindowSize(), size) << display << " " << options.size();
     // The picture's pixel centres keep their colours at twice the size (at 1x the 4:3
     // smoothing blends rows).
     if (size.w == 1280) ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("start", {0, 0, size.w, size.h}, false));
@@ -394,6 +407,8 @@ TEST_F(WindowRunTest, NoSoundCardIsSilentAndQuiet) {
   course_->Signal(SIGTERM);
   EXPECT_EQ(course_->Wait(20s), 0);
   EXPECT_EQ(Errors(), "");
+  const std::string log = Log();
+  EXPECT_EQ(Count(log, "sound: none ("), 1) << log;
 }
 
 void WindowRunTest::FullscreenOnAndOff() {
