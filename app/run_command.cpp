@@ -13,6 +13,7 @@
 #include "app/run_failure.h"
 #include "app/run_observer.h"
 #include "course_driver/course_driver.h"
+#include "framework/progress.h"
 #include "framework/runtime/errors.h"
 #include "framework/runtime/machine.h"
 #include "framework/session.h"
@@ -283,10 +284,22 @@ void ConnectMachine(rt::Machine& pc, const RunOptions& o, RunFolder& run_folder,
   pc.on_event = [&log](const std::string& event) { log.Write(event); };
 }
 
+// A window closed in the middle of the course: the terminal says that the next
+// sitting starts at this page, from the progress as it was really kept.
+void TellWhereTheCourseContinues(const progress_file::ProgressFile* progress, const course::Course& course) {
+  if (!progress || progress->path().empty()) return;
+  std::ifstream in(progress->path(), std::ios::binary);
+  const course::ProgressReading kept = course::RestoreProgress(ReadAll(in), course.identity);
+  if (!kept.ok() || kept.progress.finished) return;
+  std::cout << "course run: the window was closed; next time the course will continue at this page (page "
+            << kept.progress.page << " of " << course.pages.size() << ")\n";
+}
+
 // Step 5, the report: the printer closed, the window's last screen, the walkthrough's
-// summary, the exit status.
+// summary, where the course continues, the exit status.
 int Report(const course::SessionResult& result, rt::Machine& pc, RunHost& run, const course::Course& course,
-           const course::CourseState& state, const headless::SnapshotWriter* snapshots) {
+           const course::CourseState& state, const headless::SnapshotWriter* snapshots,
+           const progress_file::ProgressFile* progress) {
   try {
     pc.printer().Close();
   } catch (const rt::PrinterError&) {
@@ -296,6 +309,7 @@ int Report(const course::SessionResult& result, rt::Machine& pc, RunHost& run, c
 #ifdef COURSE_HAVE_WINDOW
   if (run.window) run.window->Finish(pc, failed);
 #endif
+  if (result.reason == "closed") TellWhereTheCourseContinues(progress, course);
   if (run.walkthrough && snapshots)
     std::cout << "course run: walked through " << course.script.string() << "; " << snapshots->count()
               << " snapshots in " << snapshots->folder().string() << '\n';
@@ -336,7 +350,7 @@ int RunCourse(const RunOptions& o) {
     } catch (const headless::SnapshotError& e) {
       lost_snapshot = e.what();
     }
-    const int status = Report(result, pc, run, course, state, snapshots.get());
+    const int status = Report(result, pc, run, course, state, snapshots.get(), progress.get());
     if (!lost_snapshot.empty()) {
       std::cerr << "course run: snapshot " << lost_snapshot << '\n';
       return 1;

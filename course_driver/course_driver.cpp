@@ -74,6 +74,12 @@ void CourseDriver::ShowClosingScreen(bool quit) {
   pc.SetColours(7, 0);
   pc.MoveCursor(12, 41 - static_cast<int>(line.size()) / 2);
   pc.PrintText(line);
+  // The progress kept at the hand-off into this page brings the learner back to it.
+  if (quit && store_) {
+    const std::string next_time = "Next time the course will continue at this page.";
+    pc.MoveCursor(14, 41 - static_cast<int>(next_time.size()) / 2);
+    pc.PrintText(next_time);
+  }
   pc.MoveCursor(16, 29);
   pc.PrintText("Press any key to close.");
   pc.ReadKeys(1);

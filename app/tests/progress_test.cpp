@@ -243,6 +243,36 @@ TEST(Progress, TheResumeScreenSaysWhoAndWhereAndNStartsFromTheBeginning) {
   EXPECT_EQ(ReadProgress(file).progress.page, 3);
 }
 
+// The snapshot NNN-`name`.txt in `folder`.
+fs::path SnapshotNamed(const fs::path& folder, const std::string& name) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".txt" && entry.path().stem().string().substr(4) == name) return entry.path();
+  return folder / ("NNN-" + name + ".txt");
+}
+
+// Q at a page's wait leaves the course; with progress kept, the closing screen says
+// where the next sitting starts, and the progress kept is that page's. A run that keeps
+// nothing promises nothing.
+TEST(Progress, LeavingTheCourseSaysItWillContinueAtThisPage) {
+  TempFolder t("progress_quit");
+  const fs::path file = t / "progress";
+  const std::string keys = kNames + kDetails + "Q{snap closing}";
+  const std::string next_time = "Next time the course will continue at this page.";
+  const auto kept = Course(t, keys, {"--progress", file.string(), "--dump", (t / "kept").string()});
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  const std::string closing = ReadFile(SnapshotNamed(t / "kept", "closing"));
+  EXPECT_NE(closing.find("You have left the course."), std::string::npos) << closing;
+  EXPECT_NE(closing.find(next_time), std::string::npos) << closing;
+  EXPECT_EQ(ReadProgress(file).progress.page, 3);  // the page whose opening wait Q left
+  EXPECT_FALSE(ReadProgress(file).progress.finished);
+
+  const auto none = Course(t, keys, {"--dump", (t / "none").string()});
+  ASSERT_EQ(none.status, 0) << none.err;
+  const std::string without = ReadFile(SnapshotNamed(t / "none", "closing"));
+  EXPECT_NE(without.find("You have left the course."), std::string::npos) << without;
+  EXPECT_EQ(without.find(next_time), std::string::npos) << without;
+}
+
 TEST(Progress, ACompletedCourseIsMarkedFinishedAndTheNextSittingStartsAtTheFirstPage) {
   TempFolder t("progress_finished");
   const fs::path file = t / "progress";

@@ -442,6 +442,9 @@ TEST_F(WindowRunTest, TheLearnersProgressIsKeptInTheStateFolderAndOfferedBack) {
   ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("waiting", {0, 0, 1280, 960}, false));
   course_->Signal(SIGTERM);
   EXPECT_EQ(course_->Wait(20s), 0);
+  // Closed in the middle of the course: the terminal says where it goes on.
+  const std::string said = ReadFile(folder_ / "window.out");
+  EXPECT_NE(said.find("next time the course will continue at this page (page 1 of 1)"), std::string::npos) << said;
   std::vector<fs::path> kept;
   for (const auto& entry : fs::directory_iterator(folder_ / "state" / "course")) kept.push_back(entry.path());
   ASSERT_EQ(kept.size(), 1u);
