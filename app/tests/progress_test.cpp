@@ -304,11 +304,12 @@ TEST(Progress, DamagedTruncatedNewerOrOtherProgressIsRefusedAndKeptAside) {
   beyond.state.DriverPage = 40;
   course::Progress elsewhere = ReadProgress(t / "page5").progress;
   elsewhere.state.DriverPage = 9;
-  const struct {
-    const char* what;
+  struct Case {
+    std::string what;
     std::string bytes;
     course::ProgressFault fault;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"empty", "", course::ProgressFault::Truncated},
       {"cut in the header", good.substr(0, 7), course::ProgressFault::Truncated},
       {"cut in half", good.substr(0, good.size() / 2), course::ProgressFault::Truncated},
@@ -321,10 +322,14 @@ TEST(Progress, DamagedTruncatedNewerOrOtherProgressIsRefusedAndKeptAside) {
       {"a page the course does not have", course::MakeProgress(beyond), course::ProgressFault::Damaged},
       {"a block at another page", course::MakeProgress(elsewhere), course::ProgressFault::Damaged},
   };
+  // Every length is refused in the value's own test; here lengths all through it.
+  for (size_t length = 0; length < good.size(); length += good.size() / 16 + 1)
+    cases.push_back({"cut to " + std::to_string(length) + " bytes", good.substr(0, length),
+                     course::ProgressFault::Truncated});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path file = t / "progress";
-    const fs::path dump = t / (std::string("dump-") + c.what);
+    const fs::path dump = t / ("dump-" + c.what);
     fs::remove(file.string() + ".damaged");
     WriteFile(file, c.bytes);
     const auto ran = Course(t, kNames + "{snap refused} " + kDetails, {"--progress", file.string(), "--dump", dump.string()});
