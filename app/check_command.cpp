@@ -1,11 +1,36 @@
 #include "app/check_command.h"
 
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/programs.h"
+#include "course_driver/course_check.h"
 #include "framework/course_text.h"
+#include "hosts/headless/key_script.h"
 
 namespace app {
+namespace {
+
+// The course's own walkthrough, when it has one, must parse as a key script.
+bool WalkthroughParses(const course::Course& course) {
+  const auto path = course.folder / "walkthrough.keys";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return true;
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    headless::ParseKeyScript(text.str(), path.string());
+    return true;
+  } catch (const headless::KeyScriptError& e) {
+    std::cout << e.what() << '\n';
+    return false;
+  }
+}
+
+std::string Count(int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
+
+}  // namespace
 
 Command AddCheckCommand(CLI::App& cli) {
   auto course = std::make_shared<std::string>("courses/demo");
@@ -15,15 +40,22 @@ Command AddCheckCommand(CLI::App& cli) {
 }
 
 int CheckCourse(const std::string& path) {
+  course::Course c;
   try {
-    const course::Course c = course::LoadCourse(path, IsLessonProgram);
-    std::cout << c.script.string() << ": " << c.pages.size() << " pages, " << c.records.size()
-              << " course text records, logo " << c.logo.size() << " bytes: ok\n";
-    return 0;
+    // Every page is read, whatever program it names: an unknown one is a finding.
+    c = course::LoadCourse(path, [](const std::string&) { return true; });
   } catch (const course::CourseError& e) {
     std::cerr << e.what() << '\n';
     return 2;
   }
+  const course::CheckReport report = course::CheckCourse(c, LessonPrograms());
+  for (const course::Finding& finding : report.findings) std::cout << finding.Line() << '\n';
+  const bool keys_ok = WalkthroughParses(c);
+  const int errors = report.errors() + (keys_ok ? 0 : 1);
+  std::cout << c.script.string() << ": " << Count(static_cast<int>(c.pages.size()), "page") << ", "
+            << Count(static_cast<int>(c.records.size()), "course text record") << ": "
+            << (errors == 0 ? "ok" : Count(errors, "error")) << ", " << Count(report.warnings(), "warning") << '\n';
+  return errors == 0 ? 0 : 1;
 }
 
 }  // namespace app

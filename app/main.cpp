@@ -8,6 +8,7 @@
 #include "app/check_command.h"
 #include "app/command.h"
 #include "app/image_command.h"
+#include "app/new_command.h"
 #include "app/run_command.h"
 #include "app/text_command.h"
 #include "app/web_command.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
       app::AddRunCommand(cli),
       app::AddTextCommand(cli),
       app::AddCheckCommand(cli),
+      app::AddNewCommand(cli),
       app::AddImageCommand(cli),
       app::AddWebCommand(cli),
   };

@@ -24,14 +24,16 @@ void RegisterLessonPrograms(course::Registry& r) {
 
 }  // namespace
 
-bool IsLessonProgram(const std::string& name) {
+const course::Registry& LessonPrograms() {
   static const course::Registry registry = [] {
     course::Registry r;
     RegisterLessonPrograms(r);
     return r;
   }();
-  return registry.Has(name);
+  return registry;
 }
+
+bool IsLessonProgram(const std::string& name) { return LessonPrograms().Has(name); }
 
 void RegisterPrograms(course::Registry& registry, const course::Course& course, course::ProgressStore* store) {
   RegisterLessonPrograms(registry);

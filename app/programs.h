@@ -6,7 +6,8 @@
 
 namespace app {
 
-// The names of the lesson programs (the driver not included).
+// The lesson programs with their page rules (the driver not included).
+const course::Registry& LessonPrograms();
 bool IsLessonProgram(const std::string& name);
 // Every lesson program and the driver of `course`, keeping the learner's progress in
 // `store` when there is one.

@@ -31,6 +31,8 @@ Command AddRunCommand(CLI::App& cli) {
   run->add_option("course", o->course, "A course.toml or its folder")->capture_default_str();
   run->add_option("--ui", o->ui, "auto (the default): a window when a display is there, else headless")
       ->transform(OneOf<Ui>({{"auto", Ui::kAuto}, {"window", Ui::kWindow}, {"headless", Ui::kHeadless}}));
+  run->add_option("--page", o->page, "Start at page N of the script (1 = the first), its fields as the script "
+                                     "leaves them there")->capture_default_str();
   run->add_option("--keys", o->keys, "Key script ('-' = stdin); headless only");
   run->add_option("--dump", o->dump, "Snapshot folder: at every hand-off, every {snap} and the end");
   run->add_flag("--dump-clean", o->dump_clean, "Remove the snapshots a --dump folder holds before the run");
@@ -129,11 +131,17 @@ int64_t StartClock(const RunOptions& o) {
 }
 
 course::Course ReadCourse(const RunOptions& o) {
+  course::Course course;
   try {
-    return course::LoadCourse(o.course, IsLessonProgram);
+    course = course::LoadCourse(o.course, IsLessonProgram);
   } catch (const course::CourseError& e) {
     throw Refusal{e.what()};
   }
+  if (o.page < 1 || o.page > static_cast<int>(course.pages.size()))
+    throw Refusal{"course run: --page " + std::to_string(o.page) + ": the script has pages 1 to " +
+                  std::to_string(course.pages.size())};
+  course.first_page = static_cast<size_t>(o.page - 1);
+  return course;
 }
 
 // --ui resolved to the host to run on.
@@ -337,7 +345,10 @@ int RunCourse(const RunOptions& o) {
     ConnectMachine(pc, o, run_folder, log);
 
     // Step 4, the session: the driver first, then whatever the programs hand off to.
-    const std::unique_ptr<progress_file::ProgressFile> progress = OpenProgressStore(o.progress, run.headless != nullptr);
+    // A run that starts further on (--page) neither offers the learner's progress nor
+    // keeps any over it.
+    const std::unique_ptr<progress_file::ProgressFile> progress =
+        o.page > 1 ? nullptr : OpenProgressStore(o.progress, run.headless != nullptr);
     course::Registry registry;
     RegisterPrograms(registry, course, progress.get());
     RunObserver observer(log, run.headless.get(), snapshots.get(), pc, course, state);

@@ -19,6 +19,7 @@ enum class Ui { kAuto, kWindow, kHeadless };
 struct RunOptions {
   std::string course = "courses/demo";
   Ui ui = Ui::kAuto;
+  int page = 1;                     // the page of the script to start at, from 1
   std::string keys;                 // key script file, "-" for stdin
   std::string dump;                 // snapshot folder (empty, or emptied of snapshots with dump_clean)
   bool dump_clean = false;          // --dump-clean: remove the dump folder's snapshots first

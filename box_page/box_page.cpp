@@ -33,6 +33,7 @@ void BoxPage::SetUpScreen() {
 
 void Register(course::Registry& registry) {
   course::AddProgram<BoxPage>(registry, "box_page", course::PageAdvanceWillWait);
+  registry.AddRules("box_page", CheckBoxPage);
 }
 
 }  // namespace box_page

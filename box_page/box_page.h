@@ -8,8 +8,16 @@
 #include <string>
 
 #include "framework/page_advance_wait.h"
+#include "framework/page_check.h"
 
 namespace box_page {
+
+// How far past FirstRecord each layout reads.
+inline constexpr float kLayoutOneSpan = 31;
+inline constexpr float kLayoutTwoSpan = 29;
+
+// The page's rules, checked before a run (check.cpp).
+void CheckBoxPage(course::PageCheck& check);
 
 // Shown at row 25, column 60 after every group; it fills columns 60 to 79.
 inline constexpr const char* kContinuePrompt = "Space Bar continues.";

@@ -1,5 +1,7 @@
 #include "course_driver/course_driver.h"
 
+#include "course_driver/course_check.h"
+
 #include "framework/page_advance_wait.h"
 #include "framework/runtime/cp437.h"
 #include "framework/runtime/machine.h"
@@ -10,6 +12,7 @@ std::optional<std::string> CourseDriver::Run() {
   if (state.DriverPage == 0) {
     PrepareCourse(course_, pc, state);
     if (std::optional<std::string> resumed = SignOnOrResume()) return resumed;
+    if (course_.first_page > 0) SkipToFirstPage();
   } else if (state.QuitRequested != 0 && course_.on_quit == OnQuit::End) {
     ShowClosingScreen(true);
     return std::nullopt;
@@ -26,6 +29,18 @@ std::optional<std::string> CourseDriver::Run() {
   std::string program = StartPage(course_.pages[page]);
   KeepProgress(false);
   return program;
+}
+
+// A run that starts further on: the block as the pages before leave it (the fields the
+// script sets and what their programs leave for the next page, as the checker walks
+// them), and an empty screen of the kind the page before leaves. A page that draws onto
+// the one before draws onto that empty screen.
+void CourseDriver::SkipToFirstPage() {
+  const ScreenShape screen = WalkToPage(course_, programs_, state, course_.first_page);
+  state.DriverPage = static_cast<float>(course_.first_page);
+  pc.SetScreenMode(screen.mode);
+  if (screen.mode == 0) pc.SetWidth(screen.width);
+  pc.ClearScreen();
 }
 
 std::string CourseDriver::StartPage(const PageSpec& page) {

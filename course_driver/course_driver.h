@@ -32,6 +32,7 @@ class CourseDriver : public Program {
   void RefuseProgress(const std::string& why);
   void KeepProgress(bool finished);
   std::string StartPage(const PageSpec& page);
+  void SkipToFirstPage();
   void FinishLastPage();
   void ShowContinuePrompt();
   void ShowClosingScreen(bool quit);

@@ -52,6 +52,7 @@ struct Course {
   // What saved progress must be made for: the title, and a digest of the script as
   // read and of every record of the course text, so that a changed course refuses it.
   CourseIdentity identity;
+  size_t first_page = 0;  // the page a run starts at (course run --page), from 0
 };
 
 // Reads and checks a course script (a course.toml, or the folder holding one), the

@@ -9,10 +9,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "framework/page_advance_wait.h"
+#include "framework/page_check.h"
 #include "framework/runtime/errors.h"
 
 namespace crossword {
@@ -54,6 +56,9 @@ inline constexpr int kGridRightColumn = 2 * kLastGridColumn;    // screen column
 inline constexpr int kScrollUpEntry = 0;
 inline constexpr int kScrollDownEntry = 8;
 inline constexpr size_t kRoutineBufferSize = 102;  // 51 16-bit words
+
+// The page's rules, checked before a run (check.cpp).
+void CheckCrosswordPage(course::PageCheck& check);
 
 class Crossword : public course::WaitingProgram {
  public:
@@ -97,6 +102,12 @@ class Crossword : public course::WaitingProgram {
   void SetWindowFlags();
   float LastRecordInView() const;
 
+  // check.cpp: the page's data rules, on the page as ReadPage reads it.
+  friend void CheckCrosswordPage(course::PageCheck& check);
+  void CheckPage(course::PageCheck& check);
+  void CheckAnswers(course::PageCheck& check, const std::function<float(int)>& record_of);
+  int EntryLength(int k, bool across) const;
+
   // answer_loop.cpp
   void AnswerLoop();
   std::string ReadChoiceKey();
@@ -115,6 +126,7 @@ class Crossword : public course::WaitingProgram {
   Table<std::string, 15> BarRow;
   Table<std::string, 15> LineRow;
   int CellCount = 0;
+  int UnnumberedCells = 0;  // cells past the ninth that the numbering tests would number
   Table<int, 9> NumberRow;
   Table<int, 9> NumberColumn;
   std::string AcrossNumbers;

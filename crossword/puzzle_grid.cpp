@@ -173,7 +173,10 @@ void Crossword::CrossTest(int b, int c) {
 // A number is one digit: cells after the ninth numbered one stay without a number
 // and start no entry.
 void Crossword::NumberCell(int b, int c, bool across, bool down) {
-  if (CellCount >= kMaxNumberedCells) return;
+  if (CellCount >= kMaxNumberedCells) {
+    ++UnnumberedCells;
+    return;
+  }
   const int k = ++CellCount;
   NumberRow(k) = 2 * b;
   NumberColumn(k) = c + 1;
@@ -244,6 +247,7 @@ bool Crossword::IsTrue(float flag) { return ~rt::ToInt16(flag) == 0; }
 
 void Register(course::Registry& registry) {
   course::AddProgram<Crossword>(registry, "crossword", course::PageAdvanceWillWait);
+  registry.AddRules("crossword", CheckCrosswordPage);
 }
 
 }  // namespace crossword

@@ -17,4 +17,25 @@ bool Registry::StartsWaiting(const std::string& name, const CourseState& state) 
   return it != programs_.end() && it->second.starts_waiting(state);
 }
 
+StartRule Registry::StartRuleOf(const std::string& name) const {
+  const auto it = programs_.find(name);
+  return it == programs_.end() ? nullptr : it->second.starts_waiting;
+}
+
+std::vector<std::string> Registry::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : programs_) names.push_back(name);
+  return names;
+}
+
+void Registry::AddRules(const std::string& name, PageRules rules) {
+  const auto it = programs_.find(name);
+  if (it != programs_.end()) it->second.rules = std::move(rules);
+}
+
+const PageRules* Registry::Rules(const std::string& name) const {
+  const auto it = programs_.find(name);
+  return it == programs_.end() || !it->second.rules ? nullptr : &it->second.rules;
+}
+
 }  // namespace course

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/course_state.h"
 #include "framework/interaction.h"
@@ -67,6 +68,10 @@ class Program {
 
 using ProgramFactory = std::function<std::unique_ptr<Program>(Context)>;
 
+// A program's own rules for a page of it, checked before a run (page_check.h).
+class PageCheck;
+using PageRules = std::function<void(PageCheck&)>;
+
 // How a program begins: whether it starts by waiting for a key, given the block as the
 // driver hands it over. The driver shows the continue prompt before such a program.
 // Each program names its rule where it is registered.
@@ -84,11 +89,21 @@ class Registry {
   // Whether the program of this name starts by waiting for a key (false for a name no
   // program carries).
   bool StartsWaiting(const std::string& name, const CourseState& state) const;
+  // The program's start rule (nullptr for a name no program carries).
+  StartRule StartRuleOf(const std::string& name) const;
+  // The names, in order.
+  std::vector<std::string> Names() const;
+
+  // The program's page rules, given after the program is added; nothing when it has
+  // none of its own.
+  void AddRules(const std::string& name, PageRules rules);
+  const PageRules* Rules(const std::string& name) const;
 
  private:
   struct Entry {
     ProgramFactory factory;
     StartRule starts_waiting;
+    PageRules rules;
   };
   std::map<std::string, Entry> programs_;
 };

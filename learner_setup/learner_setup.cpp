@@ -1,5 +1,6 @@
 #include "learner_setup/learner_setup.h"
 
+#include "framework/page_check.h"
 #include "framework/text_value.h"
 #include "learner_setup/register.h"
 
@@ -60,6 +61,8 @@ std::optional<std::string> ContinuePage::Run() {
 void Register(course::Registry& registry) {
   course::AddProgram<LearnerSetup>(registry, "learner_setup", course::PageAdvanceWillWait);
   course::AddProgram<LearnerNames>(registry, "learner_names", course::StartsAtOnce);
+  // learner_names runs no wait but still leaves WaitMode 0 for the next page.
+  registry.AddRules("learner_names", [](course::PageCheck& check) { check.state.WaitMode = 0; });
   course::AddProgram<ContinuePage>(registry, "continue_page", course::PageAdvanceWillWait);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "framework/page_advance_wait.h"
+#include "framework/page_check.h"
 #include "framework/text_value.h"
 
 namespace objection_worksheet {
@@ -32,6 +33,9 @@ inline constexpr std::array<TypeCodeEntry, 6> TypeCodeTable{
 // Folds a typed code: the first character to a capital, the second to a small letter
 // ("dI" -> "Di"). Characters that are not letters are shifted by the same rules.
 Text NormaliseTypeCode(const Text& code);
+
+// The page's rules, checked before a run (check.cpp).
+void CheckWorksheetPage(course::PageCheck& check);
 
 class ObjectionWorksheet : public course::WaitingProgram {
  public:

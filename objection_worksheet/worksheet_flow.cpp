@@ -346,6 +346,7 @@ const Text& ObjectionWorksheet::ReadRecord(float n) { return pc.ReadRecord(1, rt
 
 void Register(course::Registry& registry) {
   course::AddProgram<ObjectionWorksheet>(registry, "objection_worksheet", course::PageAdvanceWillWait);
+  registry.AddRules("objection_worksheet", CheckWorksheetPage);
 }
 
 }  // namespace objection_worksheet

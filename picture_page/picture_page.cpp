@@ -22,8 +22,14 @@ std::optional<std::string> PicturePage::Run() {
 // Every pause of the page is the machine's counting pause: n empty steps.
 void PicturePage::CountingPause(float steps) { pc.CountingPause(steps); }
 
+void CheckPicturePage(course::PageCheck& check) {
+  check.NeedImageFile("DataDrive", check.state.DataDrive + ":" + kPictureFile, kPictureBytes, "the picture");
+  check.screen = course::kGraphicsScreen;
+}
+
 void Register(course::Registry& registry) {
   course::AddProgram<PicturePage>(registry, "picture_page", course::PageAdvanceWillWait);
+  registry.AddRules("picture_page", CheckPicturePage);
 }
 
 }  // namespace picture_page

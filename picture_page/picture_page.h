@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "framework/page_advance_wait.h"
+#include "framework/page_check.h"
 
 namespace picture_page {
 
@@ -15,6 +16,9 @@ namespace picture_page {
 inline constexpr const char* kPictureFile = "CHEMSET.SCR";
 // The image array the picture is loaded into; a larger file is refused.
 inline constexpr size_t kPictureBytes = 4612;
+
+// The page's rules, checked before a run: the picture is there and fits its array.
+void CheckPicturePage(course::PageCheck& check);
 
 class PicturePage : public course::WaitingProgram {
  public:

@@ -50,6 +50,9 @@ void ProcessDiagram::FinishDiagramPage() {
 
 void ProcessDiagram::CountingPause(float steps) { pc.CountingPause(steps); }
 
-void Register(course::Registry& registry) { course::AddProgram<ProcessDiagram>(registry, "process_diagram", ProcessDiagram::StartsWaiting); }
+void Register(course::Registry& registry) {
+  course::AddProgram<ProcessDiagram>(registry, "process_diagram", ProcessDiagram::StartsWaiting);
+  registry.AddRules("process_diagram", CheckDiagramPage);
+}
 
 }  // namespace process_diagram

@@ -4,9 +4,13 @@
 // the "Poor" path and the "Change plans," loop. Pages B and C draw onto the picture
 // the previous run left on the screen.
 #pragma once
+#include "framework/page_check.h"
 #include "framework/program.h"
 
 namespace process_diagram {
+
+// The page's rules, checked before a run (check.cpp).
+void CheckDiagramPage(course::PageCheck& check);
 
 class ProcessDiagram : public course::Program {
  public:

@@ -105,6 +105,7 @@ int TextPage::Int(float value) { return rt::ToInt16(value); }
 
 void Register(course::Registry& registry) {
   course::AddProgram<TextPage>(registry, "text_page", course::PageAdvanceWillWait);
+  registry.AddRules("text_page", CheckTextPage);
 }
 
 }  // namespace text_page

@@ -11,10 +11,14 @@
 #include <string>
 
 #include "framework/page_advance_wait.h"
+#include "framework/page_check.h"
 
 namespace text_page {
 
 inline constexpr size_t kBulletBytes = 42;  // 21 16-bit words
+
+// The page's rules, checked before a run (check.cpp).
+void CheckTextPage(course::PageCheck& check);
 
 class TextPage : public course::WaitingProgram {
  public:

@@ -1,0 +1,224 @@
+// `course check` through the command, as a course author runs it: the starter course
+// passes; the same course with one fault of each kind reports every fault, one line
+// each, at the file and line where the author put it; and `course new` makes a course
+// that passes and walks to its end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "framework/runtime/files.h"
+#include "testing/support/run_course.h"
+
+namespace {
+
+using course::testing::ReadFile;
+using course::testing::RunCommand;
+using course::testing::TempFolder;
+using course::testing::WriteFile;
+
+namespace fs = std::filesystem;
+
+int LineOf(const std::string& text, const std::string& needle) {
+  const size_t at = text.find(needle);
+  if (at == std::string::npos) return 0;
+  return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) + 1;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A page appended to the starter course (its ten pages end on the crossword's 80-column
+// screen), with a fault in it.
+const std::string kFaultyPages = R"(
+[[page]]
+program = "text_page"
+FirstRecord = 1
+LastRecord = 8
+WindowOption = "open"
+PageStyle = ""
+TitleOption = "YESTITLE"
+StartRow = "21"
+
+[[page]]
+program = "continue_page"
+WaitMode = 3
+PromptPos = "2579"
+
+[[page]]
+program = "box_page"
+PageStyle = "2"
+FirstRecord = 9
+LastRecord = 30
+
+[[page]]
+program = "process_diagram"
+PageStyle = "B"
+
+[[page]]
+program = "box_page"
+PageStyle = "3"
+
+[[page]]
+program = "process_diagram"
+PageStyle = "A"
+FirstRecord = 142
+LastRecord = 149
+
+[[page]]
+program = "picture_page"
+WaitMode = 3
+DataDrive = "B"
+
+[[page]]
+program = "text_page"
+FirstRecord = 5
+LastRecord = 3
+WindowOption = ""
+PageStyle = ""
+DataPath = "B:"
+
+[[page]]
+program = "continue_page"
+WaitMode = 3
+PromptPos = "2539"
+PromptText = "Press the Space bar"
+)";
+
+// An edit of one file of the starter course: `from` becomes `to`.
+struct Edit {
+  std::string file;
+  std::string from;
+  std::string to;
+};
+
+// A fault and the line that reports it: `file`, the line of `anchor` in it (plus
+// `offset`), then the page and what is wrong.
+struct Fault {
+  std::string file;
+  std::string anchor;
+  int offset;
+  std::string report;
+};
+
+class CheckCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto made = RunCommand(COURSE_BINARY, {"new", course_.string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+  }
+  void Apply(const Edit& e) {
+    std::string text = ReadFile(course_ / e.file);
+    const size_t at = text.find(e.from);
+    ASSERT_NE(at, std::string::npos) << e.file << ": " << e.from;
+    text.replace(at, e.from.size(), e.to);
+    WriteFile(course_ / e.file, text);
+  }
+  TempFolder folder_{"check_test"};
+  fs::path course_ = folder_ / "course";
+};
+
+TEST_F(CheckCommand, EveryFaultIsReportedAtItsFileAndLineAndTheFixedCoursePasses) {
+  auto ran = RunCommand(COURSE_BINARY, {"check", course_.string()});
+  EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
+  EXPECT_EQ(ran.out, (course_ / "course.toml").string() + ": 10 pages, 189 course text records: ok, 0 warnings\n");
+
+  // A second drive whose picture is too large for the picture's array.
+  fs::create_directories(course_ / "disk2");
+  WriteFile(course_ / "disk2/CHEMSET.SCR", [] {
+    const auto bytes = rt::MakeImageFile(std::vector<uint8_t>(4613));
+    return std::string(bytes.begin(), bytes.end());
+  }());
+  const Edit edits[] = {
+      {"course.toml", "program = \"learner_setup\"", "program = \"learner_set\""},
+      {"course.toml", "drives = { A = \"disk\" }", "drives = { A = \"disk\", B = \"disk2\" }"},
+      {"course.toml", "Colour03 = 14\n", "Colour03 = 14\n" + kFaultyPages},
+      {"text/crossword.txt", "*DEAL", "*deal"},
+      {"text/crossword.txt", "*RAISE", "*RAIS"},
+      {"text/crossword.txt", "     L   E\n", "     L   E                 Z\n"},
+      {"text/worksheet.txt", "at the customer agrees.\n>\n", "at the customer agrees.\n.\n"},
+      {"walkthrough.keys", "{Space}\n", "{Spcae}\n"},
+  };
+  for (const Edit& e : edits) Apply(e);
+
+  const Fault faults[] = {
+      {"course.toml", "program = \"learner_set\"", -1, "page 1 (learner_set): unknown program \"learner_set\""},
+      {"course.toml", "StartRow = \"21\"", 0,
+       "page 11 (text_page): StartRow \"21\" and the body records 3-8 put the last body line on row 26"},
+      {"course.toml", "WindowOption = \"open\"", 0,
+       "page 11 (text_page): warning: WindowOption \"open\" matches no option of text_page, which knows \"OPEN\", \"1\""},
+      {"course.toml", "PromptPos = \"2579\"", 0,
+       "page 12 (continue_page): PromptPos \"2579\" names no cell of the 40-column graphics screen"},
+      {"course.toml", "LastRecord = 30\n", 0, "page 13 (box_page): layout 2 reads records 9 to 38, past LastRecord 30"},
+      {"course.toml", "PageStyle = \"B\"", 0,
+       "page 14 (process_diagram): page B draws onto page A's diagram, but the page before leaves a text screen"},
+      {"course.toml", "PageStyle = \"3\"", 0, "page 15 (box_page): warning: PageStyle \"3\" matches no option of box_page"},
+      {"course.toml", "LastRecord = 149", 0, "page 16 (process_diagram): page A's text of 8 records takes rows 1-8"},
+      {"course.toml", "DataDrive = \"B\"", 0,
+       "page 17 (picture_page): the picture B:CHEMSET.SCR: Out of memory (it holds more than the 4612 bytes"},
+      {"course.toml", "LastRecord = 3\n", 0,
+       "page 18 (text_page): warning: FirstRecord 5 > LastRecord 3: the page prints nothing"},
+      {"course.toml", "DataPath = \"B:\"", 0, "page 18 (text_page): the bullet image B:CHNK.SCR: File not found"},
+      {"course.toml", "PromptText = \"Press the Space bar\"", 0,
+       "page 19 (continue_page): PromptText \"Press the Space bar\" at PromptPos \"2539\" runs past column 40"},
+      {"text/worksheet.txt", "Mi - a misunderstanding", 0,
+       "page 7 (objection_worksheet): the explanation of \"Mi\" from record 78 take 6 lines; rows 19-23 hold them"},
+      {"text/crossword.txt", "*deal", 0, "page 10 (crossword): the answer \"deal\" for 4 across is not in capital letters"},
+      {"text/crossword.txt", "*RAIS\n", 0,
+       "page 10 (crossword): the answer \"RAIS\" for 6 across has 4 letters; the entry has 5 cells"},
+      {"text/crossword.txt", "Z\n", 0,
+       "page 10 (crossword): grid row 2 has a cell in column 28; cells lie in columns 2 to 22"},
+  };
+  ran = RunCommand(COURSE_BINARY, {"check", course_.string()});
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  const std::vector<std::string> lines = Lines(ran.out);
+  for (const Fault& f : faults) {
+    const int line = LineOf(ReadFile(course_ / f.file), f.anchor) + f.offset;
+    const std::string expected = (course_ / f.file).string() + ":" + std::to_string(line) + ": " + f.report;
+    EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& l) { return l.rfind(expected, 0) == 0; }))
+        << expected << "\n" << ran.out;
+  }
+  // The walkthrough's fault is the key script's own message, and every other line is
+  // one of the faults above; the summary counts them.
+  EXPECT_NE(ran.out.find("walkthrough.keys:"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("unknown key {Spcae}"), std::string::npos) << ran.out;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), (course_ / "course.toml").string() + ": 19 pages, 189 course text records: 14 errors, 3 warnings");
+  EXPECT_EQ(lines.size(), std::size(faults) + 2) << ran.out;
+}
+
+TEST_F(CheckCommand, AScriptThatCannotBeReadIsExitStatusTwo) {
+  WriteFile(course_ / "course.toml", "[course]\ntext = \"none.txt\"\n[[page]]\nprogram = \"text_page\"\n");
+  const auto ran = RunCommand(COURSE_BINARY, {"check", course_.string()});
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_NE(ran.err.find("course.toml:2: [course] text: file not found"), std::string::npos) << ran.err;
+  EXPECT_EQ(ran.out, "");
+}
+
+TEST_F(CheckCommand, TheDemoPasses) {
+  const auto ran = RunCommand(COURSE_BINARY, {"check", std::string(COURSE_SOURCE_DIR) + "/courses/demo"});
+  EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
+  EXPECT_NE(ran.out.find(": ok, 0 warnings\n"), std::string::npos) << ran.out;
+}
+
+TEST_F(CheckCommand, ANewCourseWalksToItsEndAndIsNotWrittenOverAnother) {
+  const auto walked = RunCommand(COURSE_BINARY, {"run", course_.string(), "--ui", "headless", "--dump",
+                                                 (folder_ / "dump").string(), "--log", (folder_ / "log").string(),
+                                                 "--printer", (folder_ / "printer.prn").string()});
+  EXPECT_EQ(walked.status, 0) << walked.err;
+  EXPECT_NE(ReadFile(folder_ / "log").find("end course\n"), std::string::npos) << ReadFile(folder_ / "log");
+  const std::string script = ReadFile(course_ / "course.toml");
+  EXPECT_NE(script.find("docs/authoring.md"), std::string::npos);
+  const auto again = RunCommand(COURSE_BINARY, {"new", course_.string()});
+  EXPECT_EQ(again.status, 2);
+  EXPECT_NE(again.err.find("exists and is not empty"), std::string::npos) << again.err;
+  EXPECT_EQ(ReadFile(course_ / "course.toml"), script);
+  fs::create_directories(folder_ / "empty");
+  EXPECT_EQ(RunCommand(COURSE_BINARY, {"new", (folder_ / "empty").string()}).status, 0);
+}
+
+}  // namespace

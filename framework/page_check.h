@@ -1,0 +1,112 @@
+// The rules a page keeps, checked before a run (`course check`). Each lesson program
+// offers a check function beside its routines and registers it with the program; the
+// checker walks the script's pages with the block as the script leaves it at each page
+// and hands every page's check a PageCheck: the block, the course text, the drives, the
+// screen the page finds, and the ways to report what is wrong at the author's file and
+// line. A check reports every broken rule it finds, then leaves in the block what the
+// program writes for the next page (PromptPos, WaitMode...) and says which screen the
+// page leaves.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/course_state.h"
+#include "framework/runtime/machine.h"
+
+namespace course {
+
+// The screen as far as the rules need it.
+struct ScreenShape {
+  int mode = 0;    // 0 text, 1 graphics
+  int width = 80;  // text columns
+};
+inline constexpr ScreenShape kTextScreen{0, 80};
+inline constexpr ScreenShape kGraphicsScreen{1, 40};
+
+// One line of the checker's report.
+struct Finding {
+  std::string where;  // "FILE:LINE" (or "FILE: record R" in a record file)
+  int page = 0;       // from 1
+  std::string program;
+  bool warning = false;
+  std::string what;
+  std::string Line() const;  // "FILE:LINE: page N (PROGRAM): [warning: ]what"
+};
+
+// What the checker knows of the course and of this page; filled by the checker.
+struct PageCheckSetup {
+  int page = 0;
+  std::string program;
+  std::string script;  // the course script's name
+  int page_line = 0;
+  std::map<std::string, int> field_lines;  // the line of each field's latest setting
+  std::vector<std::string> page_fields;    // the fields this page sets
+  std::function<std::string(int)> record_origin;  // where record n comes from
+  const std::vector<std::string>* records = nullptr;
+  const std::vector<uint8_t>* logo = nullptr;
+  const rt::Drives* drives = nullptr;
+  std::vector<Finding>* findings = nullptr;
+};
+
+class PageCheck {
+ public:
+  PageCheck(PageCheckSetup setup, CourseState& state, ScreenShape screen);
+  ~PageCheck();
+
+  CourseState& state;  // the block at this page; left as the program leaves it
+  ScreenShape screen;  // the screen the page finds; set to the one it leaves
+
+  // Course text.
+  int RecordCount() const;
+  bool HasRecord(float n) const;
+  const std::string& Record(float n) const;  // 40 blanks outside the course text
+  char FirstCharacter(float n) const { return Record(n)[0]; }
+  // Every record from `first` to `last` lies in the course text; else one error at the
+  // field whose value reaches outside it, naming `use`. False when one lies outside.
+  bool NeedRecords(float first, float last, const std::string& field, const std::string& use);
+
+  // Reports at a record's origin in the course text, or at the script line that set a
+  // field (the page's own line when the field was set before this page).
+  void RecordError(float n, const std::string& what);
+  void RecordWarning(float n, const std::string& what);
+  void FieldError(const std::string& field, const std::string& what);
+  void FieldWarning(const std::string& field, const std::string& what);
+
+  // A file the page loads: found on the course's drives and no larger than the area
+  // it is loaded into; else an error at `field` (the field the name is made from).
+  void NeedImageFile(const std::string& field, const Text& dos_name, size_t area_bytes, const std::string& use);
+
+  // An option text: a value that is neither empty nor one of `options` matches none of
+  // them, which is a warning listing them (a course may mean "none").
+  void Options(const std::string& field, std::initializer_list<const char*> options);
+  // The same, when the options are stated in words ("a number 1 or 2").
+  void OptionWarning(const std::string& field, const std::string& options);
+
+  bool HasLogo() const;
+
+  // A machine of its own with the course text as file 1 and the course's drives, on
+  // which a program may run its own routines to see what they read. It never waits:
+  // a routine that asks for a key or a pause ends with rt::RunEnded.
+  rt::Machine& machine();
+
+ private:
+  void Report(const std::string& where, bool warning, const std::string& what);
+  std::string FieldWhere(const std::string& field, std::string& what) const;
+  bool SetOnThisPage(const std::string& field) const;
+  Text TextValue(const std::string& field) const;
+
+  PageCheckSetup setup_;
+  struct Probe;
+  std::unique_ptr<Probe> probe_;
+};
+
+// Reads a field's value as text, for messages: "\"OPEN\"", "12".
+std::string Quoted(const Text& text);
+std::string Number(float value);
+
+}  // namespace course
