@@ -145,6 +145,7 @@ int CheckReport::errors() const {
 int CheckReport::warnings() const { return static_cast<int>(findings.size()) - errors(); }
 
 std::string RecordOrigin(const Course& course, int n) {
+  if (const auto origin = FindOrigin(course.text_spans, n)) return ToString(*origin);
   return course.script.string() + ": course text record " + std::to_string(n);
 }
 

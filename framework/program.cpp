@@ -3,7 +3,7 @@
 namespace course {
 
 void Registry::Add(std::string name, ProgramFactory factory, StartRule starts_waiting) {
-  programs_[std::move(name)] = {std::move(factory), starts_waiting};
+  programs_[std::move(name)] = {std::move(factory), starts_waiting, {}};
 }
 
 std::unique_ptr<Program> Registry::Create(const std::string& name, Context context) const {
