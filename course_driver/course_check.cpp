@@ -139,7 +139,7 @@ void CheckLastPrompt(Walk& walk) {
 }  // namespace
 
 int CheckReport::errors() const {
-  return static_cast<int>(std::ranges::count_if(findings, [](const Finding& f) { return !f.warning; }));
+  return static_cast<int>(std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return !f.warning; }));
 }
 
 int CheckReport::warnings() const { return static_cast<int>(findings.size()) - errors(); }

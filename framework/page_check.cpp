@@ -90,7 +90,7 @@ void PageCheck::FieldWarning(const std::string& field, const std::string& what) 
 }
 
 bool PageCheck::SetOnThisPage(const std::string& field) const {
-  return std::ranges::find(setup_.page_fields, field) != setup_.page_fields.end();
+  return std::find(setup_.page_fields.begin(), setup_.page_fields.end(), field) != setup_.page_fields.end();
 }
 
 // The field's own line when this page sets it; else the page's line, and the message
