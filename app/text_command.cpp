@@ -18,7 +18,7 @@ struct TextOptions {
 };
 
 // The records of a course text file, or nothing when it has been reported bad.
-std::optional<std::vector<std::string>> ReadRecords(const std::string& file) {
+std::optional<rt::RecordFile> ReadRecords(const std::string& file) {
   try {
     return course::ReadCourseText(file);
   } catch (const course::CourseError& e) {

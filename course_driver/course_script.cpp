@@ -182,11 +182,9 @@ std::string NotA(fs::file_type wanted, const fs::path& path) {
 size_t AddTextFile(Course& course, const std::string& name, const Where& at, const std::string& what) {
   const fs::path path = CoursePath(course, name);
   if (auto why = NotA(fs::file_type::regular, path); !why.empty()) at.Fail(what + ": " + why);
-  std::vector<std::string> records = ReadCourseText(path);  // its errors name the file and line
-  TextSpan span{path, IsRecordFile(path), static_cast<int>(course.records.size()) + 1,
-                static_cast<int>(records.size())};
-  course.records.insert(course.records.end(), std::make_move_iterator(records.begin()),
-                        std::make_move_iterator(records.end()));
+  const int first = course.records.count() + 1;
+  ReadCourseText(path, course.records);  // straight into the course text; its errors name the file and line
+  TextSpan span{path, IsRecordFile(path), first, course.records.count() - first + 1};
   course.text_spans.push_back(std::move(span));
   return course.text_spans.size() - 1;
 }
@@ -294,11 +292,11 @@ void ReadCourseSection(const toml::table& section, Course& course, const Where& 
 }
 
 // The script's digest, then every record: a change to either gives another digest.
-Digest DigestOf(const std::string& script, const std::vector<std::string>& records) {
+Digest DigestOf(const std::string& script, const rt::RecordFile& records) {
   const Digest of_script = Sha256Of(script);
   Sha256 sha;
   sha.Add(std::string_view(reinterpret_cast<const char*>(of_script.data()), of_script.size()));
-  for (const std::string& record : records) sha.Add(record);
+  sha.Add(records.bytes());  // the records one after the other, as a record file holds them
   return sha.Finish();
 }
 
@@ -396,7 +394,7 @@ void SetDriverDefaults(CourseState& s) {
 void PrepareCourse(const Course& course, rt::Machine& pc, CourseState& state) {
   for (const auto& [letter, folder] : course.drives) pc.drives().Map(letter, folder);
   if (!course.drives.empty()) pc.drives().SetDefault(course.drives.begin()->first);
-  pc.OpenRecordFile(1, rt::RecordFile(course.records));
+  pc.OpenRecordFile(1, course.records);  // shares the records, no copy
   SetDriverDefaults(state);
   std::copy(course.logo.begin(), course.logo.end(), state.LogoImage.begin());
   for (const auto& setting : course.state) setting.apply(state);

@@ -42,7 +42,7 @@ struct Course {
   std::filesystem::path folder;   // its folder: relative paths start here
   std::string title;              // UTF-8
   std::map<char, std::filesystem::path> drives;
-  std::vector<std::string> records;          // the course text, 40-byte records
+  rt::RecordFile records;                    // the course text, 40-byte records
   std::vector<TextSpan> text_spans;          // where they come from, one span a file
   std::filesystem::path logo_file;            // where the logo comes from, if any
   std::vector<uint8_t> logo;                 // the logo image array, if any

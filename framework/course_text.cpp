@@ -16,6 +16,7 @@ namespace {
 constexpr size_t kMostRecords = 32767;
 constexpr size_t kLongestSourceLine = rt::kRecordLength * 4 + 2;
 
+// The file's bytes, refused before they are read when there are more than `most_bytes`.
 std::string ReadWholeFile(const std::filesystem::path& path, size_t most_bytes) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
@@ -23,14 +24,16 @@ std::string ReadWholeFile(const std::filesystem::path& path, size_t most_bytes) 
     throw CourseError(path.string() + ": " + ec.message());  // a loop of links, a name too long
   if (!std::filesystem::exists(status)) throw CourseError(path.string() + ": file not found");
   if (!std::filesystem::is_regular_file(status)) throw CourseError(path.string() + ": not a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw CourseError(path.string() + ": cannot be read");
-  std::string bytes(most_bytes + 1, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  if (bytes.size() > most_bytes)
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) throw CourseError(path.string() + ": cannot be read");
+  if (size > most_bytes)
     throw CourseError(path.string() + ": larger than course text can be (at most " + std::to_string(kMostRecords) +
                       " records)");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw CourseError(path.string() + ": cannot be read");
+  std::string bytes(size, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.gcount() != static_cast<std::streamsize>(size)) throw CourseError(path.string() + ": cannot be read");
   return bytes;
 }
 
@@ -51,66 +54,77 @@ bool IsRecordFile(const std::filesystem::path& path) {
          ext == ".BIN";
 }
 
-std::vector<std::string> ParseCourseTextSource(const std::string& text, const std::string& file_name) {
+void ParseCourseTextSource(std::string_view text, const std::string& file_name, rt::RecordFile& into) {
   std::string_view rest = WithoutEndOfFileMark(text);
   const bool utf8 = rt::cp437::IsUtf8(rest);
   if (utf8 && rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
-  std::vector<std::string> records;
-  for (int line = 1; !rest.empty(); ++line) {
+  into.Reserve(static_cast<size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1);
+  for (size_t line = 1; !rest.empty(); ++line) {
     const size_t end = std::min(rest.find('\n'), rest.size());
     std::string_view source_line = rest.substr(0, end);
     rest.remove_prefix(std::min(end + 1, rest.size()));
     if (source_line.ends_with('\r')) source_line.remove_suffix(1);
-    const std::string where = file_name + ":" + std::to_string(line) + ": ";
+    auto where = [&] { return file_name + ":" + std::to_string(line) + ": "; };
     size_t bad_column = 0;
     auto bytes = utf8 ? rt::cp437::FromUtf8(source_line, &bad_column) : std::string(source_line);
     if (!bytes)
-      throw CourseError(where + "character " + std::to_string(bad_column) + " is not in code page 437");
+      throw CourseError(where() + "character " + std::to_string(bad_column) + " is not in code page 437");
     if (bytes->size() > rt::kRecordLength)
-      throw CourseError(where + "the line has " + std::to_string(bytes->size()) +
+      throw CourseError(where() + "the line has " + std::to_string(bytes->size()) +
                         " characters; a record holds 40");
-    if (records.size() == kMostRecords)
-      throw CourseError(where + "course text holds at most " + std::to_string(kMostRecords) + " records");
-    bytes->resize(rt::kRecordLength, ' ');
-    records.push_back(std::move(*bytes));
+    if (line > kMostRecords)
+      throw CourseError(where() + "course text holds at most " + std::to_string(kMostRecords) + " records");
+    into.Append(*bytes);
   }
+}
+
+rt::RecordFile ParseCourseTextSource(std::string_view text, const std::string& file_name) {
+  rt::RecordFile records;
+  ParseCourseTextSource(text, file_name, records);
   return records;
 }
 
 // Record n is bytes 40(n-1) to 40n-1. What follows the last whole record, less a DOS
 // end-of-file mark, is one more record, padded with blanks.
-std::vector<std::string> ParseRecordFile(const std::string& bytes) {
+void ParseRecordFile(std::string_view bytes, rt::RecordFile& into) {
   const size_t whole = bytes.size() - bytes.size() % rt::kRecordLength;
-  std::string_view tail = WithoutEndOfFileMark(std::string_view(bytes).substr(whole));
-  std::vector<std::string> records;
-  records.reserve(whole / rt::kRecordLength + 1);
-  for (size_t i = 0; i < whole; i += rt::kRecordLength) records.push_back(bytes.substr(i, rt::kRecordLength));
-  if (!tail.empty()) {
-    records.emplace_back(tail);
-    records.back().resize(rt::kRecordLength, ' ');
-  }
+  const std::string_view tail = WithoutEndOfFileMark(bytes.substr(whole));
+  into.Reserve(whole / rt::kRecordLength + 1);
+  into.AppendRecords(bytes.substr(0, whole));
+  if (!tail.empty()) into.Append(tail);
+}
+
+rt::RecordFile ParseRecordFile(std::string_view bytes) {
+  rt::RecordFile records;
+  ParseRecordFile(bytes, records);
   return records;
 }
 
-std::vector<std::string> ReadCourseText(const std::filesystem::path& path) {
+void ReadCourseText(const std::filesystem::path& path, rt::RecordFile& into) {
   const bool record_file = IsRecordFile(path);
   // A record file may end in a short last record and end-of-file marks.
   const std::string bytes =
       ReadWholeFile(path, record_file ? (kMostRecords + 1) * rt::kRecordLength : kMostRecords * kLongestSourceLine);
-  return record_file ? ParseRecordFile(bytes) : ParseCourseTextSource(bytes, path.string());
+  if (record_file)
+    ParseRecordFile(bytes, into);
+  else
+    ParseCourseTextSource(bytes, path.string(), into);
 }
 
-std::string JoinRecords(const std::vector<std::string>& records) {
-  std::string bytes;
-  for (const auto& r : records) bytes += r;
-  return bytes;
+rt::RecordFile ReadCourseText(const std::filesystem::path& path) {
+  rt::RecordFile records;
+  ReadCourseText(path, records);
+  return records;
 }
 
-std::string WriteCourseTextSource(const std::vector<std::string>& records) {
+std::string JoinRecords(const rt::RecordFile& records) { return std::string(records.bytes()); }
+
+std::string WriteCourseTextSource(const rt::RecordFile& records) {
   std::string source;
-  for (const auto& record : records) {
+  for (size_t i = 0; i < records.size(); ++i) {
+    const std::string_view record = records[i];
     const size_t end = record.find_last_not_of(' ');
-    source += rt::cp437::ToWritableUtf8(std::string_view(record).substr(0, end == std::string::npos ? 0 : end + 1));
+    source += rt::cp437::ToWritableUtf8(record.substr(0, end == std::string::npos ? 0 : end + 1));
     source += '\n';
   }
   return source;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/course_state.h"
@@ -25,19 +26,24 @@ class CourseError : public std::runtime_error {
 // CourseError naming the file and the line. In a record file a last, shorter record is
 // padded with blanks; a DOS end-of-file byte 26 that follows the last whole record, or
 // ends a source, is not text.
-std::vector<std::string> ReadCourseText(const std::filesystem::path& path);
-std::vector<std::string> ParseCourseTextSource(const std::string& text, const std::string& file_name);
-std::vector<std::string> ParseRecordFile(const std::string& bytes);
+// The records are appended to `into`, which is where the course text is assembled
+// from its files; the forms that return them start from nothing.
+void ReadCourseText(const std::filesystem::path& path, rt::RecordFile& into);
+rt::RecordFile ReadCourseText(const std::filesystem::path& path);
+void ParseCourseTextSource(std::string_view text, const std::string& file_name, rt::RecordFile& into);
+rt::RecordFile ParseCourseTextSource(std::string_view text, const std::string& file_name);
+void ParseRecordFile(std::string_view bytes, rt::RecordFile& into);
+rt::RecordFile ParseRecordFile(std::string_view bytes);
 bool IsRecordFile(const std::filesystem::path& path);
 
 // The records as one file of 40-byte records.
-std::string JoinRecords(const std::vector<std::string>& records);
+std::string JoinRecords(const rt::RecordFile& records);
 
 // The records as a UTF-8 source that ParseCourseTextSource reads back to the same
 // bytes: one line a record, its trailing blanks left off (padding puts them back),
 // each byte as its code page 437 glyph (☺ for 1, ⌂ for 127, a no-break space for 255)
 // and byte 0 as ␀ (U+2400).
-std::string WriteCourseTextSource(const std::vector<std::string>& records);
+std::string WriteCourseTextSource(const rt::RecordFile& records);
 
 // Where the records of an assembled course text come from: one span a file, in the
 // order the records follow one another. Record `first` of the course text is the

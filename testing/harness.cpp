@@ -18,7 +18,7 @@ Harness::Harness(const std::string& keys, int64_t clock_us)
 void Harness::SetRecords(const std::vector<std::string>& lines) {
   std::string source;
   for (const auto& line : lines) source += line + "\n";
-  pc_->OpenRecordFile(1, rt::RecordFile(ParseCourseTextSource(source, "test records")));
+  pc_->OpenRecordFile(1, ParseCourseTextSource(source, "test records"));
 }
 
 void Harness::AddKeys(const std::string& keys) { host_->Append(headless::ParseKeyScript(keys, "test keys")); }

@@ -164,15 +164,37 @@ fs::path Drives::Locate(std::string_view dos_name) const noexcept {
   }
 }
 
-RecordFile::RecordFile(std::vector<std::string> records) : records_(std::move(records)) {
-  // A record is exactly 40 bytes, whatever the source gave.
-  for (std::string& record : records_) record.resize(kRecordLength, ' ');
+RecordFile::RecordFile(std::initializer_list<std::string_view> records) {
+  Reserve(records.size());
+  for (std::string_view record : records) Append(record);
 }
 
-const std::string& RecordFile::Record(int n) const {
+RecordFile::RecordFile(const std::vector<std::string>& records) {
+  Reserve(records.size());
+  for (const std::string& record : records) Append(record);
+}
+
+std::string& RecordFile::OwnBytes() {
+  if (!bytes_) bytes_ = std::make_shared<std::string>();
+  if (bytes_.use_count() > 1) bytes_ = std::make_shared<std::string>(*bytes_);
+  return *bytes_;
+}
+
+void RecordFile::Append(std::string_view record) {
+  std::string& bytes = OwnBytes();
+  record = record.substr(0, kRecordLength);
+  bytes += record;
+  bytes.append(kRecordLength - record.size(), ' ');
+}
+
+void RecordFile::AppendRecords(std::string_view bytes) { OwnBytes() += bytes; }
+
+void RecordFile::Reserve(size_t records) { OwnBytes().reserve(bytes().size() + records * kRecordLength); }
+
+std::string_view RecordFile::Record(int n) const {
   if (n < 1 || n > 32767) Fail(msg::kBadRecordNumber);
   if (n > count()) Fail(msg::kInputPastEnd);
-  return records_[n - 1];
+  return (*this)[static_cast<size_t>(n - 1)];
 }
 
 size_t LoadImageFile(const fs::path& file, std::span<uint8_t> area) {

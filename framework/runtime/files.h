@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <memory>
 #include <map>
 #include <span>
 #include <string>
@@ -40,19 +42,40 @@ class Drives {
   char default_ = 0;
 };
 
-// The course text file: records numbered from 1, each exactly 40 bytes.
+// The course text file: records numbered from 1, each exactly 40 bytes, held one
+// after the other in one buffer (a record costs its 40 bytes and nothing more). Copies
+// share the buffer, so the course and the machine hold one course text between them;
+// a copy that is appended to takes a buffer of its own first.
 class RecordFile {
  public:
   RecordFile() = default;
   // Each record is padded with blanks or cut to 40 bytes.
-  explicit RecordFile(std::vector<std::string> records);
+  RecordFile(std::initializer_list<std::string_view> records);
+  explicit RecordFile(const std::vector<std::string>& records);
+
+  // One record at the end, padded with blanks or cut to 40 bytes.
+  void Append(std::string_view record);
+  // Whole records at the end: `bytes` is a multiple of 40 bytes long.
+  void AppendRecords(std::string_view bytes);
+  void Reserve(size_t records);
+
   // Record n. Below 1 (or beyond 32767) is "Bad record number"; past the last
   // record is "Input past end".
-  const std::string& Record(int n) const;
-  int count() const { return static_cast<int>(records_.size()); }
+  std::string_view Record(int n) const;
+  // Record i counted from 0, for walking the file; i must be below size().
+  std::string_view operator[](size_t i) const { return bytes().substr(i * kRecordLength, kRecordLength); }
+  size_t size() const { return bytes().size() / kRecordLength; }
+  int count() const { return static_cast<int>(size()); }
+  bool empty() const { return size() == 0; }
+  // Every record, one after the other: the bytes of a file of 40-byte records.
+  std::string_view bytes() const { return bytes_ ? std::string_view(*bytes_) : std::string_view(); }
+
+  friend bool operator==(const RecordFile& a, const RecordFile& b) { return a.bytes() == b.bytes(); }
 
  private:
-  std::vector<std::string> records_;
+  std::string& OwnBytes();
+
+  std::shared_ptr<std::string> bytes_;
 };
 
 // Reads an image file (byte 253, 16-bit little-endian segment, offset and length,

@@ -147,7 +147,7 @@ void Machine::OpenRecordFile(int file, RecordFile records) {
 const std::string& Machine::ReadRecord(int file, int n) {
   if (file != 1 || !file1_open_) throw RuntimeError(msg::kBadFileNumber);
   try {
-    record_text_ = file1_.Record(n);
+    record_text_ = std::string(file1_.Record(n));
   } catch (RuntimeError& e) {
     e.subject = "record " + std::to_string(n);
     throw;

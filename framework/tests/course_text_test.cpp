@@ -6,6 +6,11 @@
 
 #include "testing/support/run_course.h"
 
+namespace rt {
+// Records as text when a comparison fails.
+void PrintTo(const RecordFile& records, std::ostream* out) { *out << '"' << records.bytes() << '"'; }
+}  // namespace rt
+
 namespace course {
 namespace {
 
@@ -68,7 +73,7 @@ TEST(CourseTextFile, RecordFilesAsACourseHasThem) {
       {"nothing but a short record", "x", {Pad("x")}},
       {"empty", "", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(ParseRecordFile(c.bytes), c.records) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(ParseRecordFile(c.bytes), rt::RecordFile(c.records)) << c.name;
 }
 
 TEST(CourseTextSource, TextFilesFromThePcAndFromEditors) {
@@ -82,7 +87,7 @@ TEST(CourseTextSource, TextFilesFromThePcAndFromEditors) {
       {"UTF-8 with a byte order mark", "\xEF\xBB\xBF\xE2\x95\x94 x\ny\n", {Pad("\xC9 x"), Pad("y")}},
       {"UTF-8 ended by byte 26", "one\ntwo\n\x1A", {Pad("one"), Pad("two")}},
   };
-  for (const auto& c : cases) EXPECT_EQ(ParseCourseTextSource(c.bytes, "t.txt"), c.records) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(ParseCourseTextSource(c.bytes, "t.txt"), rt::RecordFile(c.records)) << c.name;
   EXPECT_THROW(ParseCourseTextSource(std::string(41, '\xDB') + "\n", "t.txt"), CourseError);
 }
 
@@ -97,8 +102,8 @@ TEST(CourseTextSource, WrittenSourcesBuildBackToEveryByte) {
   records.push_back(std::string(40, ' '));
   records.push_back(Pad("trailing blanks"));
   records.push_back(std::string(39, ' ') + '\0');
-  const std::string source = WriteCourseTextSource(records);
-  EXPECT_EQ(ParseCourseTextSource(source, "t.txt"), records);
+  const std::string source = WriteCourseTextSource(rt::RecordFile(records));
+  EXPECT_EQ(ParseCourseTextSource(source, "t.txt"), rt::RecordFile(records));
   EXPECT_NE(source.find("\n\ntrailing blanks\n"), std::string::npos);  // trailing blanks left off
   EXPECT_EQ(source.find('\0'), std::string::npos);
   EXPECT_EQ(source.find('\r'), std::string::npos);

@@ -239,6 +239,22 @@ TEST(RecordFile, RecordsAreFortyBytesNumberedFromOne) {
   EXPECT_EQ(file.Record(3), std::string(40, 'y'));
 }
 
+// One buffer of 40-byte records; a copy shares it until one of them is appended to.
+TEST(RecordFile, RecordsFollowOneAnotherAndCopiesShareThem) {
+  RecordFile course{"one"};
+  course.AppendRecords(std::string(40, 'a') + std::string(40, 'b'));
+  course.Append(std::string(50, 'c'));
+  EXPECT_EQ(course.bytes(), "one" + std::string(37, ' ') + std::string(40, 'a') + std::string(40, 'b') +
+                                std::string(40, 'c'));
+  const RecordFile machine = course;
+  EXPECT_EQ(machine.bytes().data(), course.bytes().data());  // no second copy
+  course.Append("later");
+  EXPECT_EQ(machine.count(), 4);
+  EXPECT_EQ(course.count(), 5);
+  EXPECT_EQ(course.Record(5), "later" + std::string(35, ' '));
+  EXPECT_EQ(machine.Record(4), course.Record(4));
+}
+
 TEST(RecordFile, NumbersOutsideTheFileAreRefused) {
   const RecordFile file({"a", "b"});
   const std::pair<int, const char*> cases[] = {
