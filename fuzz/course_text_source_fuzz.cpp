@@ -4,8 +4,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
-    for (const std::string& record : course::ParseCourseTextSource(std::string(fuzz::Bytes(data, size)), "fuzz"))
-      if (record.size() != rt::kRecordLength) std::abort();
+    const rt::RecordFile records = course::ParseCourseTextSource(std::string(fuzz::Bytes(data, size)), "fuzz");
+    if (records.bytes().size() != records.size() * rt::kRecordLength) std::abort();
   } catch (const course::CourseError&) {
   }
   return 0;

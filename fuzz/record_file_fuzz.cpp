@@ -5,13 +5,12 @@
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<std::string> records = course::ParseRecordFile(std::string(fuzz::Bytes(data, size)));
-  for (const std::string& record : records)
-    if (record.size() != rt::kRecordLength) std::abort();
-  const int count = static_cast<int>(records.size());
+  const rt::RecordFile records = course::ParseRecordFile(std::string(fuzz::Bytes(data, size)));
+  if (records.bytes().size() != records.size() * rt::kRecordLength) std::abort();
+  const int count = records.count();
   fuzz::NoKeysHost host;
   rt::Machine pc(host);
-  pc.OpenRecordFile(1, rt::RecordFile(std::move(records)));
+  pc.OpenRecordFile(1, records);
   for (int n : {-1, 0, 1, count / 2, count, count + 1, 32767, 32768}) {
     try {
       if (pc.ReadRecord(1, n).size() != rt::kRecordLength) std::abort();
