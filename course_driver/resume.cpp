@@ -88,7 +88,7 @@ void CourseDriver::RefuseProgress(const std::string& why) {
 // Taken at the hand-off into the page just started, or at the end of the course.
 void CourseDriver::KeepProgress(bool finished) {
   if (!store_) return;
-  Progress progress = CaptureProgress(pc, state, course_.identity, static_cast<int>(state.DriverPage));
+  Progress progress = CaptureProgress(pc, state, course_.identity, rt::ToInt16(state.DriverPage));
   progress.finished = finished;
   store_->Save(MakeProgress(progress));
 }

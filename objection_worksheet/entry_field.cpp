@@ -57,7 +57,7 @@ bool ObjectionWorksheet::PollForKey() {
 // Handles one key, its tests in this order; true when Enter completes the entry.
 // A refused key beeps once; an extended key is dropped without a sound.
 bool ObjectionWorksheet::TakeFieldKey() {
-  const int code = static_cast<int>(state.ScratchValue);
+  const int code = rt::ToInt16(state.ScratchValue);
   const float length = static_cast<float>(FieldText.size());
   if (Key == " " && FieldText.empty()) return Refuse();
   if (Key.size() == 2) return false;
