@@ -51,8 +51,8 @@ int PageCheck::RecordCount() const { return static_cast<int>(setup_.records->siz
 
 bool PageCheck::HasRecord(float n) const { return n >= 1 && n <= static_cast<float>(RecordCount()) && n == std::floor(n); }
 
-const std::string& PageCheck::Record(float n) const {
-  return HasRecord(n) ? (*setup_.records)[static_cast<size_t>(n) - 1] : kBlankRecord;
+std::string PageCheck::Record(float n) const {
+  return HasRecord(n) ? std::string((*setup_.records)[static_cast<size_t>(n) - 1]) : kBlankRecord;
 }
 
 bool PageCheck::NeedRecords(float first, float last, const std::string& field, const std::string& use) {
@@ -155,7 +155,7 @@ rt::Machine& PageCheck::machine() {
   if (!probe_) {
     probe_ = std::make_unique<Probe>();
     probe_->pc.drives() = *setup_.drives;
-    probe_->pc.OpenRecordFile(1, rt::RecordFile(*setup_.records));
+    probe_->pc.OpenRecordFile(1, *setup_.records);  // shares the records
   }
   return probe_->pc;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/course_state.h"
+#include "framework/runtime/files.h"
 #include "framework/runtime/machine.h"
 
 namespace course {
@@ -47,7 +48,7 @@ struct PageCheckSetup {
   std::map<std::string, int> field_lines;  // the line of each field's latest setting
   std::vector<std::string> page_fields;    // the fields this page sets
   std::function<std::string(int)> record_origin;  // where record n comes from
-  const std::vector<std::string>* records = nullptr;
+  const rt::RecordFile* records = nullptr;
   const std::vector<uint8_t>* logo = nullptr;
   const rt::Drives* drives = nullptr;
   std::vector<Finding>* findings = nullptr;
@@ -64,7 +65,7 @@ class PageCheck {
   // Course text.
   int RecordCount() const;
   bool HasRecord(float n) const;
-  const std::string& Record(float n) const;  // 40 blanks outside the course text
+  std::string Record(float n) const;  // 40 blanks outside the course text
   char FirstCharacter(float n) const { return Record(n)[0]; }
   // Every record from `first` to `last` lies in the course text; else one error at the
   // field whose value reaches outside it, naming `use`. False when one lies outside.
