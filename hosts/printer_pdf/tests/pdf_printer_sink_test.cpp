@@ -12,6 +12,7 @@
 
 #include "framework/runtime/errors.h"
 #include "framework/runtime/png.h"
+#include "testing/support/run_course.h"
 
 namespace printer_pdf {
 namespace {
@@ -32,14 +33,7 @@ std::string Output(const std::string& command) {
 
 class PdfSinkTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("pdf-sink-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    pdf_ = dir_ / "out.pdf";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { pdf_ = dir_ / "out.pdf"; }
 
   // Prints the bytes, as the printer sends them, and completes the file.
   void Print(const std::string& bytes) {
@@ -57,7 +51,8 @@ class PdfSinkTest : public ::testing::Test {
     return Output("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " " + pdf_.string() + " -");
   }
 
-  fs::path dir_, pdf_;
+  course::testing::TempFolder dir_{"pdf-sink"};
+  fs::path pdf_;
 };
 
 struct PagesCase {
