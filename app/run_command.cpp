@@ -16,6 +16,7 @@
 #include "framework/progress.h"
 #include "framework/runtime/errors.h"
 #include "framework/runtime/machine.h"
+#include "framework/runtime/whole_file.h"
 #include "framework/session.h"
 #include "hosts/headless/headless_host.h"
 #ifdef COURSE_HAVE_WINDOW
@@ -102,12 +103,6 @@ struct RunHost {
   }
 };
 
-std::string ReadAll(std::istream& in) {
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string Timestamp() {
   const std::time_t now = std::time(nullptr);
   char text[32];
@@ -168,14 +163,14 @@ std::vector<headless::ScriptItem> LoadKeyScript(const RunOptions& o, const cours
   std::string text, name = o.keys;
   const fs::path own = course.folder / "walkthrough.keys";
   if (o.keys == "-") {
-    text = ReadAll(std::cin);
+    text.assign(std::istreambuf_iterator<char>(std::cin), {});
     name = "stdin";
   } else if (!o.keys.empty()) {
-    std::ifstream in(o.keys, std::ios::binary);
-    if (!in) throw Refusal{"course run: key script not found: " + o.keys};
-    text = ReadAll(in);
-  } else if (std::ifstream in(own, std::ios::binary); in) {
-    text = ReadAll(in);
+    std::optional<std::string> given = rt::ReadWholeFile(o.keys);
+    if (!given) throw Refusal{"course run: key script not found: " + o.keys};
+    text = std::move(*given);
+  } else if (std::optional<std::string> own_keys = rt::ReadWholeFile(own)) {
+    text = std::move(*own_keys);
     name = own.string();
     *walkthrough = true;
   }

@@ -11,6 +11,7 @@
 #include "framework/runtime/files.h"
 #include "framework/runtime/lowmem.h"
 #include "framework/runtime/machine.h"
+#include "framework/runtime/whole_file.h"
 #include "framework/sha256.h"
 
 namespace course {
@@ -155,13 +156,6 @@ FieldSetting MakeSetting(const std::string& name, const toml::node& node, const 
               if (name == field) Assign(ref, v);
             });
           }};
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 fs::path CoursePath(const Course& c, const std::string& relative) { return c.folder / fs::path(relative); }
@@ -310,10 +304,11 @@ Course LoadCourse(const fs::path& path, const std::function<bool(const std::stri
   const std::string file = course.script.string();
   if (auto why = NotA(fs::file_type::regular, course.script); !why.empty())
     throw CourseError(why.starts_with("file not found") ? file + ": course script not found" : why);
+  const std::optional<std::string> read = rt::ReadWholeFile(course.script);
+  if (!read) throw CourseError(file + ": cannot be read");
+  const std::string& script = *read;
   toml::table root;
-  std::string script;
   try {
-    script = ReadFile(course.script);
     root = toml::parse(script, file);
   } catch (const toml::parse_error& e) {
     throw CourseError(file + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description()));

@@ -6,6 +6,7 @@
 
 #include "framework/runtime/cp437.h"
 #include "framework/runtime/files.h"
+#include "framework/runtime/whole_file.h"
 
 namespace course {
 namespace {
@@ -29,12 +30,9 @@ std::string ReadWholeFile(const std::filesystem::path& path, size_t most_bytes) 
   if (size > most_bytes)
     throw CourseError(path.string() + ": larger than course text can be (at most " + std::to_string(kMostRecords) +
                       " records)");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw CourseError(path.string() + ": cannot be read");
-  std::string bytes(size, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.gcount() != static_cast<std::streamsize>(size)) throw CourseError(path.string() + ": cannot be read");
-  return bytes;
+  std::optional<std::string> bytes = rt::ReadWholeFile(path, most_bytes);
+  if (!bytes) throw CourseError(path.string() + ": cannot be read");
+  return std::move(*bytes);
 }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

@@ -67,6 +67,12 @@ std::optional<char32_t> NextUtf8(std::string_view text, size_t& pos) {
 
 char32_t ToUnicode(unsigned char byte) { return kTable[byte]; }
 
+size_t Utf8CharacterLength(std::string_view utf8, size_t pos) {
+  size_t end = pos + 1;
+  while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+  return end - pos;
+}
+
 std::string ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

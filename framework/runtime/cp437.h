@@ -39,6 +39,11 @@ inline constexpr char32_t kNullSymbol = U'\u2400';
 // Whether the bytes are well-formed UTF-8.
 bool IsUtf8(std::string_view bytes);
 
+// The length in bytes of the UTF-8 character that starts at `pos`: its lead byte and
+// the continuation bytes (10xxxxxx) after it. Whether they form a character is for
+// FromUtf8 to say.
+size_t Utf8CharacterLength(std::string_view utf8, size_t pos);
+
 // Decodes UTF-8 text to code page 437. On failure returns nothing and sets `bad_column`
 // to the 1-based character position of the first character that is invalid UTF-8 or
 // that code page 437 lacks.

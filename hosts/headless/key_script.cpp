@@ -117,11 +117,7 @@ struct Parser {
         i = close + 1;
         continue;
       }
-      size_t length = 1;  // one UTF-8 character
-      const auto lead = static_cast<unsigned char>(c);
-      if (lead >= 0xF0) length = 4;
-      else if (lead >= 0xE0) length = 3;
-      else if (lead >= 0xC0) length = 2;
+      const size_t length = rt::cp437::Utf8CharacterLength(text, i);
       auto byte = rt::cp437::FromUtf8(text.substr(i, length));
       if (!byte || byte->size() != 1) Fail(i, "a character code page 437 does not have");
       AddKey({ScriptItem::Key, *byte, false, false, false, 0, {}});

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "framework/runtime/whole_file.h"
+
 namespace progress_file {
 namespace fs = std::filesystem;
 namespace {
@@ -81,14 +83,9 @@ std::optional<std::string> ProgressFile::Load(const course::CourseIdentity& cour
   if (file_.empty()) file_ = folder_ / ProgressFileName(course, first_name, last_name);
   std::error_code ec;
   if (!fs::exists(file_, ec)) return std::nullopt;
-  std::ifstream in(file_, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in) {
-    Report("cannot be read");
-    return std::nullopt;
-  }
-  return bytes.str();
+  std::optional<std::string> bytes = rt::ReadWholeFile(file_);
+  if (!bytes) Report("cannot be read");
+  return bytes;
 }
 
 void ProgressFile::Save(std::string_view bytes) {

@@ -62,9 +62,7 @@ std::vector<std::string> TextKeys(std::string_view utf8) {
   std::vector<std::string> keys;
   size_t start = 0;
   while (start < utf8.size()) {
-    // One character: its lead byte and the continuation bytes (10xxxxxx) after it.
-    size_t end = start + 1;
-    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+    const size_t end = start + rt::cp437::Utf8CharacterLength(utf8, start);
     if (auto byte = rt::cp437::FromUtf8(utf8.substr(start, end - start)); byte && byte->size() == 1)
       keys.push_back(*byte);
     start = end;

@@ -19,6 +19,7 @@
 #include "framework/runtime/screen.h"
 #include "objection_worksheet/register.h"
 #include "testing/harness.h"
+#include "testing/support/run_course.h"
 
 namespace objection_worksheet::test {
 
@@ -32,12 +33,7 @@ inline std::filesystem::path Fixture(const std::string& name) {
   return std::filesystem::path(COURSE_SOURCE_DIR) / "objection_worksheet/tests/fixtures" / name;
 }
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using course::testing::ReadFile;
 
 inline std::vector<std::string> CourseTextLines() {
   std::vector<std::string> lines;

@@ -8,16 +8,12 @@
 #include <sstream>
 
 #include "picture_page/tests/picture_bench.h"
+#include "testing/support/run_course.h"
 
 namespace picture_page::testing {
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using course::testing::ReadFile;
 
 // Where the course's picture holds the vessel, with its flask, and the test tube: the
 // only places the fills may change.

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/runtime/whole_file.h"
+
 extern char** environ;
 
 namespace course::testing {
@@ -49,12 +51,7 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ec);
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string ReadFile(const std::filesystem::path& path) { return rt::ReadWholeFile(path).value_or(""); }
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

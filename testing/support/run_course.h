@@ -29,6 +29,7 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// The file's bytes; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 

@@ -69,5 +69,18 @@ TEST(Cp437, EmptyTextConvertsToEmptyText) {
   EXPECT_EQ(ToUtf8(""), "");
 }
 
+TEST(Cp437, Utf8CharacterLengthTakesTheLeadByteAndItsContinuations) {
+  const struct {
+    std::string text;
+    size_t pos;
+    size_t length;
+  } cases[] = {
+      {"ab", 0, 1},          {"\xC3\xA9x", 0, 2},     {"x\xE2\x94\x8C", 1, 3}, {"\xF0\x9F\x98\x80", 0, 4},
+      {"\xC3", 0, 1},        // cut short at the end
+      {"\x80\x80" "a", 0, 2},  // stray continuation bytes go with the byte before them
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8CharacterLength(c.text, c.pos), c.length) << c.text;
+}
+
 }  // namespace
 }  // namespace rt::cp437

@@ -60,10 +60,7 @@ std::string PrinterErrorOf(Action action) {
   return "";
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using course::testing::ReadFile;
 
 TEST_F(PrinterTest, CarriageReturnAndLineEndBothStartANewLine) {
   printer_.SetWidth("LPT1:", 255);

@@ -10,10 +10,12 @@
 #include "framework/runtime/png.h"
 #include "hosts/window/frame_layout.h"
 #include "hosts/window/tests/x_session.h"
+#include "testing/support/run_course.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using course::testing::ReadFile;
 using namespace std::chrono_literals;
 
 const fs::path kFixtures = fs::path(COURSE_SOURCE_DIR) / "hosts/window/tests/fixtures";
@@ -192,10 +194,6 @@ class WindowRunTest : public ::testing::Test {
     return n;
   }
   std::string Errors() { return ReadFile(folder_ / "window.err"); }
-  static std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
 
   // The text block of the headless snapshot NNN-`name`.txt.
   std::string SnapshotText(const std::string& name) {
