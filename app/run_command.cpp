@@ -291,8 +291,8 @@ void ConnectMachine(rt::Machine& pc, const RunOptions& o, RunFolder& run_folder,
 // sitting starts at this page, from the progress as it was really kept.
 void TellWhereTheCourseContinues(const progress_file::ProgressFile* progress, const course::Course& course) {
   if (!progress || progress->path().empty()) return;
-  std::ifstream in(progress->path(), std::ios::binary);
-  const course::ProgressReading kept = course::RestoreProgress(ReadAll(in), course.identity);
+  const course::ProgressReading kept =
+      course::RestoreProgress(rt::ReadWholeFile(progress->path()).value_or(""), course.identity);
   if (!kept.ok() || kept.progress.finished) return;
   std::cout << "course run: the window was closed; next time the course will continue at this page (page "
             << kept.progress.page << " of " << course.pages.size() << ")\n";
