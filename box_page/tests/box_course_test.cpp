@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "box_page/tests/screen_model.h"
+#include "box_page/tests/box_screens.h"
 #include "testing/support/run_course.h"
 
 namespace box_page::testing {

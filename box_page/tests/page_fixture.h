@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "box_page/register.h"
-#include "box_page/tests/screen_model.h"
+#include "box_page/tests/box_screens.h"
 #include "testing/harness.h"
 
 namespace box_page::testing {

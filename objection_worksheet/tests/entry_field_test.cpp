@@ -3,7 +3,7 @@
 #include "objection_worksheet/objection_worksheet.h"
 #include "objection_worksheet/tests/worksheet_bench.h"
 
-namespace objection_worksheet::test {
+namespace objection_worksheet::testing {
 namespace {
 
 struct FieldSetUp {
@@ -194,4 +194,4 @@ INSTANTIATE_TEST_SUITE_P(Codes, NormaliseTypeCodeTable,
                                            FoldCase{"d1", "DQ"}, FoldCase{"{a", "[a"}, FoldCase{"A!", "AA"}));
 
 }  // namespace
-}  // namespace objection_worksheet::test
+}  // namespace objection_worksheet::testing

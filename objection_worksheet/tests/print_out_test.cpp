@@ -4,7 +4,7 @@
 #include "framework/runtime/errors.h"
 #include "objection_worksheet/tests/worksheet_bench.h"
 
-namespace objection_worksheet::test {
+namespace objection_worksheet::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -163,4 +163,4 @@ TEST(PrinterFailure, OutsideThePrintOutStopsTheProgram) {
 }
 
 }  // namespace
-}  // namespace objection_worksheet::test
+}  // namespace objection_worksheet::testing

@@ -5,7 +5,7 @@
 #include "objection_worksheet/objection_worksheet.h"
 #include "objection_worksheet/tests/worksheet_bench.h"
 
-namespace objection_worksheet::test {
+namespace objection_worksheet::testing {
 namespace {
 
 // Opens the worksheet's routines and variables to the tests.
@@ -206,4 +206,4 @@ TEST(ShowTypeKey, HighlightRunCarriesOnToTheNextKey) {
 }
 
 }  // namespace
-}  // namespace objection_worksheet::test
+}  // namespace objection_worksheet::testing

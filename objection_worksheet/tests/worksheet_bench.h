@@ -19,9 +19,10 @@
 #include "framework/runtime/screen.h"
 #include "objection_worksheet/register.h"
 #include "testing/harness.h"
+#include "testing/screen_model.h"
 #include "testing/support/run_course.h"
 
-namespace objection_worksheet::test {
+namespace objection_worksheet::testing {
 
 // The worksheet's records start at record 11 of the test course text.
 inline constexpr int kFirst = 11;
@@ -94,82 +95,17 @@ struct Bench {
 };
 
 inline uint8_t Attr(float foreground, float background) {
-  const int fg = static_cast<int>(foreground), bg = static_cast<int>(background);
-  return static_cast<uint8_t>((fg & 16 ? 0x80 : 0) | ((bg & 7) << 4) | (fg & 15));
+  return course::testing::Attribute(static_cast<int>(foreground), static_cast<int>(background));
 }
 
-struct ModelCell {
-  uint8_t ch = ' ';
-  uint8_t attr = 0x07;
-  bool operator==(const ModelCell&) const = default;
-};
-
-// 25 rows of 80 cells: what the screen should hold.
-class ScreenModel {
- public:
-  explicit ScreenModel(uint8_t attr = 0x07) {
-    for (auto& row : cells_) row.fill(ModelCell{' ', attr});
-  }
-  // Code page 437 text from (row, col), on one row.
-  void Put(int row, int col, std::string_view text, uint8_t attr) {
-    for (size_t i = 0; i < text.size() && col + static_cast<int>(i) <= rt::kMaxColumns; ++i)
-      at(row, col + static_cast<int>(i)) = ModelCell{static_cast<uint8_t>(text[i]), attr};
-  }
-  void Fill(int row, int first_col, int last_col, char ch, uint8_t attr) {
-    for (int col = first_col; col <= last_col; ++col) at(row, col) = ModelCell{static_cast<uint8_t>(ch), attr};
-  }
-  ModelCell& at(int row, int col) { return cells_[row - 1][col - 1]; }
-  const ModelCell& at(int row, int col) const { return cells_[row - 1][col - 1]; }
-
- private:
-  std::array<std::array<ModelCell, rt::kMaxColumns>, rt::kRows> cells_;
-};
-
-inline ScreenModel ModelOf(const rt::Screen& screen) {
-  ScreenModel model;
-  for (int row = 1; row <= rt::kRows; ++row)
-    for (int col = 1; col <= rt::kMaxColumns; ++col) model.at(row, col) = {screen.cell(row, col).ch, screen.cell(row, col).attr};
-  return model;
-}
+using course::testing::ModelCell;
+using course::testing::ModelOf;
+using course::testing::SameCells;
+using course::testing::ScreenModel;
 
 // A snapshot .txt of an 80-column text screen: its text and attribute lines.
 inline ScreenModel ModelOfSnapshot(const std::filesystem::path& path) {
-  std::istringstream in(ReadFile(path));
-  std::string line;
-  while (std::getline(in, line) && line != "text") {
-  }
-  ScreenModel model;
-  for (int row = 1; row <= rt::kRows && std::getline(in, line); ++row) {
-    const std::string bytes = rt::cp437::FromUtf8(line).value_or("");
-    for (int col = 1; col <= rt::kMaxColumns && col <= static_cast<int>(bytes.size()); ++col)
-      model.at(row, col).ch = static_cast<uint8_t>(bytes[col - 1]);
-  }
-  std::getline(in, line);  // "attr"
-  for (int row = 1; row <= rt::kRows && std::getline(in, line); ++row)
-    for (int col = 1; col <= rt::kMaxColumns && 2 * col <= static_cast<int>(line.size()); ++col)
-      model.at(row, col).attr = static_cast<uint8_t>(std::stoi(line.substr(2 * (col - 1), 2), nullptr, 16));
-  return model;
-}
-
-// Compares rows first_row..last_row cell by cell; names the first cells that differ.
-inline ::testing::AssertionResult SameCells(const ScreenModel& actual, const ScreenModel& expected, int first_row = 1,
-                                            int last_row = rt::kRows) {
-  std::ostringstream diff;
-  int differences = 0;
-  for (int row = first_row; row <= last_row; ++row) {
-    for (int col = 1; col <= rt::kMaxColumns; ++col) {
-      const ModelCell& a = actual.at(row, col);
-      const ModelCell& e = expected.at(row, col);
-      if (a == e) continue;
-      if (++differences <= 12) {
-        diff << "\n  (" << row << "," << col << "): '" << rt::cp437::ToUtf8(std::string(1, static_cast<char>(a.ch)))
-             << "' attr " << std::hex << int(a.attr) << ", expected '"
-             << rt::cp437::ToUtf8(std::string(1, static_cast<char>(e.ch))) << "' attr " << int(e.attr) << std::dec;
-      }
-    }
-  }
-  if (differences == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << differences << " cells differ:" << diff.str();
+  return course::testing::ModelOfSnapshot(ReadFile(path));
 }
 
 // The form as DrawWorksheetFrame leaves it under the header, from the screen table.
@@ -229,4 +165,4 @@ inline std::string Pad(std::string text, size_t width) {
   return text;
 }
 
-}  // namespace objection_worksheet::test
+}  // namespace objection_worksheet::testing

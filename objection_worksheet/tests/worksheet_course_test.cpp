@@ -6,7 +6,7 @@
 #include "testing/support/run_course.h"
 #include "objection_worksheet/tests/worksheet_bench.h"
 
-namespace objection_worksheet::test {
+namespace objection_worksheet::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,4 +170,4 @@ TEST_F(WorksheetCourse, PdfHasThreePagesWithTheTextWhereItBelongs) {
 }
 
 }  // namespace
-}  // namespace objection_worksheet::test
+}  // namespace objection_worksheet::testing

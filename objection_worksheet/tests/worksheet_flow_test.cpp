@@ -5,7 +5,7 @@
 
 #include "objection_worksheet/tests/worksheet_bench.h"
 
-namespace objection_worksheet::test {
+namespace objection_worksheet::testing {
 namespace {
 
 // Two objections, then an empty third; a response to each; the first type refused
@@ -289,4 +289,4 @@ TEST(EndMessage, OtherVariantsShowNothingAndDoNotPrint) {
 }
 
 }  // namespace
-}  // namespace objection_worksheet::test
+}  // namespace objection_worksheet::testing

@@ -10,6 +10,7 @@
 
 #include "framework/runtime/files.h"
 #include "framework/runtime/image_array.h"
+#include "testing/screen_model.h"
 #include "testing/support/run_course.h"
 
 namespace {
@@ -121,25 +122,17 @@ void WriteCourse(const fs::path& folder, bool with_bullet) {
 // One snapshot: the .txt rows as glyphs, the .pix pixels and the .json block.
 struct Snapshot {
   explicit Snapshot(const fs::path& base) {
-    std::istringstream txt(ReadFile(fs::path(base).replace_extension(".txt")));
+    const course::testing::SnapshotText txt =
+        course::testing::ReadSnapshotText(ReadFile(fs::path(base).replace_extension(".txt")));
+    for (const std::string& line : txt.header) header += line + "\n";
+    rows = txt.rows;
     std::string line;
-    while (std::getline(txt, line) && line != "text") header += line + "\n";
-    for (int r = 0; r < 25 && std::getline(txt, line); ++r) rows.push_back(Glyphs(line));
     std::istringstream pix(ReadFile(fs::path(base).replace_extension(".pix")));
     std::getline(pix, line);
     while (std::getline(pix, line)) pixels.push_back(line);
     json = ReadFile(fs::path(base).replace_extension(".json"));
   }
 
-  // The UTF-8 glyphs of a text line, one string a cell.
-  static std::vector<std::string> Glyphs(const std::string& line) {
-    std::vector<std::string> glyphs;
-    for (const char ch : line) {
-      if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80 || glyphs.empty()) glyphs.emplace_back();
-      glyphs.back() += ch;
-    }
-    return glyphs;
-  }
   std::string Text(int row, int col, int count) const {
     std::string text;
     for (int c = col; c < col + count; ++c) text += rows.at(row - 1).at(c - 1);
