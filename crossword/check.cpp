@@ -79,7 +79,9 @@ void Crossword::CheckPage(PageCheck& check) {
                                                        " rows; at most 11 fit above the prompts");
   for (int b = 1; b <= GridRows(); ++b) {
     const std::string& row = PageRecords(b);
-    if (IsCell(row, 1)) check.RecordError(record_of(b), "grid row " + std::to_string(b) + ": column 1 is blank in every grid row");
+    if (IsCell(row, 1))
+      check.RecordError(record_of(b), "grid row " + std::to_string(b) +
+                                          " has a cell in column 1, which is blank in every grid row");
     for (int k = kLastGridColumn + 1; k <= static_cast<int>(row.size()); ++k) {
       if (!IsCell(row, k)) continue;
       check.RecordError(record_of(b), "grid row " + std::to_string(b) + " has a cell in column " + std::to_string(k) +
