@@ -151,6 +151,18 @@ void PageCheck::OptionWarning(const std::string& field, const std::string& optio
 
 bool PageCheck::HasLogo() const { return setup_.logo && !setup_.logo->empty(); }
 
+void PageCheck::NeedTextColourCell() {
+  const std::string cell = "TextColourCell " + Number(state.TextColourCell);
+  try {
+    if (rt::ToAddress(state.TextColourCell) >= rt::kLowMemorySize)
+      FieldError("TextColourCell", cell + " lies past the low memory the programs use (addresses 0-" +
+                                       std::to_string(rt::kLowMemorySize - 1) +
+                                       "): the run stops with \"Illegal function call\"");
+  } catch (const rt::RuntimeError& e) {
+    FieldError("TextColourCell", cell + " is no address (-32768 to 65535): the run stops with \"" + e.what() + "\"");
+  }
+}
+
 rt::Machine& PageCheck::machine() {
   if (!probe_) {
     probe_ = std::make_unique<Probe>();

@@ -90,6 +90,11 @@ class PageCheck {
 
   bool HasLogo() const;
 
+  // The page stores its graphics text colour at the address TextColourCell names: it
+  // must be a byte of the low memory the machine has; else an error with the
+  // run-time's message the run would stop with.
+  void NeedTextColourCell();
+
   // A machine of its own with the course text as file 1 and the course's drives, on
   // which a program may run its own routines to see what they read. It never waits:
   // a routine that asks for a key or a pause ends with rt::RunEnded.

@@ -49,6 +49,7 @@ void CheckDiagramPage(PageCheck& check) {
                                      "first letter; the page draws nothing");
     return;
   }
+  check.NeedTextColourCell();
   if (page == 'A') {
     CheckPageText(check);
     check.screen = course::kGraphicsScreen;

@@ -80,6 +80,7 @@ void CheckTextPage(PageCheck& check) {
   CheckScreen(check);
   CheckRecords(check);
   check.NeedImageFile("DataPath", check.state.DataPath + "CHNK.SCR", kBulletBytes, "the bullet image");
+  check.NeedTextColourCell();
   Leave(check);
 }
 

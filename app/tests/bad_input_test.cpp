@@ -128,9 +128,14 @@ TEST_F(BadInputTest, CourseScriptsAndNumbersEndWithTheirMessage) {
       {"drive folder a loop of links", With(&Script::drives, "drives = { A = \"loop\" }"), loop_link,
        2, "course.toml:4: [course] drives.A: course/loop: " + too_many, 2, too_many},
       {"text colour cell -1: past low memory", With(&Script::state, "TextColourCell = -1"), nullptr,
-       1, "course.toml:12: page 1 (text_page): Illegal function call", -1, ""},
+       1, "course.toml:12: page 1 (text_page): Illegal function call",
+       1, "course.toml:12: page 1 (text_page): TextColourCell -1 lies past the low memory the programs use"},
       {"text colour cell 1e10: no address", With(&Script::state, "TextColourCell = 1e10"), nullptr,
-       1, "course.toml:12: page 1 (text_page): Overflow", -1, ""},
+       1, "course.toml:12: page 1 (text_page): Overflow",
+       1, "course.toml:12: page 1 (text_page): TextColourCell 1e+10 is no address (-32768 to 65535): the run stops "
+          "with \"Overflow\""},
+      {"first record after the last", With(&Script::first, "FirstRecord = 3"), nullptr,
+       0, "", 0, "course.toml:15: page 1 (text_page): warning: FirstRecord 3 > LastRecord 2: the page prints nothing"},
       {"text colour cell nan", With(&Script::state, "TextColourCell = nan"), nullptr,
        2, "course.toml:11: field TextColourCell: nan is not a number the block can hold", 2, "course.toml:11:"},
       {"text colour cell inf", With(&Script::state, "TextColourCell = inf"), nullptr,
@@ -167,8 +172,8 @@ TEST_F(BadInputTest, CourseScriptsAndNumbersEndWithTheirMessage) {
     }
     if (row.check_status < 0) continue;
     ran = Run({"check", "course"});
-    EXPECT_EQ(ran.status, row.check_status) << ran.err;
-    EXPECT_NE(ran.err.find(row.check_message), std::string::npos) << ran.err;
+    EXPECT_EQ(ran.status, row.check_status) << ran.err << ran.out;
+    EXPECT_NE((ran.err + ran.out).find(row.check_message), std::string::npos) << ran.err << ran.out;
   }
 }
 
