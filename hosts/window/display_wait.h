@@ -1,5 +1,5 @@
-// Waiting for the display cheaply. A page that waits for a key polls the keyboard
-// every 5 ms, each poll a real 5 ms, so the wait itself must be nearly free. SDL's
+// Waiting for the display cheaply. A program that changes its screen between polls
+// of the keyboard waits 5 ms at a time, so the wait itself must be nearly free. SDL's
 // own wait pumps the whole event machinery on every wake-up, a hundred microseconds
 // each, which at 200 wake-ups a second is a few percent of a core. On X11 a quiet
 // wait is instead one poll() of the display connection, and SDL pumps only when the

@@ -122,9 +122,10 @@ class WindowRunTest : public ::testing::Test {
     argv.insert(argv.end(), options.begin(), options.end());
     argv.push_back(course_folder_.string());
     // A sanitizer build checks for leaks, but not in the display libraries, which keep
-    // some memory to the end. The learner's progress goes into the test's own folder,
-    // so that no run finds an earlier one's.
-    env.push_back("LSAN_OPTIONS=suppressions=" + (kFixtures / "lsan.supp").string());
+    // some memory to the end (and says nothing of those on stderr, which a test reads).
+    // The learner's progress goes into the test's own folder, so that no run finds an
+    // earlier one's.
+    env.push_back("LSAN_OPTIONS=suppressions=" + (kFixtures / "lsan.supp").string() + ":print_suppressions=0");
     env.push_back("XDG_STATE_HOME=" + (folder_ / "state").string());
     course_ = std::make_unique<xtest::Child>(argv, env, folder_.string(), (folder_ / "window.out").string(),
                                              (folder_ / "window.err").string());
