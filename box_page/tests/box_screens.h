@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/screen_model.h"
+#include "testing/support/screen_model.h"
 
 namespace box_page::testing {
 

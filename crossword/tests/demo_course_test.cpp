@@ -6,6 +6,7 @@
 
 #include "crossword/tests/crossword_bench.h"
 #include "testing/support/run_course.h"
+#include "testing/support/screen_model.h"
 
 namespace crossword::testing {
 namespace {
@@ -56,10 +57,8 @@ std::string Snapshot(const std::filesystem::path& dump, const std::string& name,
 
 // Text row r (from 1) of a snapshot, UTF-8.
 std::string Row(const std::string& snapshot, int r) {
-  std::istringstream in(snapshot.substr(snapshot.find("\ntext\n") + 6));
-  std::string line;
-  for (int i = 0; i < r; ++i) std::getline(in, line);
-  return line;
+  const std::vector<std::string> lines = course::testing::ReadSnapshotText(snapshot).lines;
+  return r >= 1 && r <= static_cast<int>(lines.size()) ? lines[static_cast<size_t>(r - 1)] : "";
 }
 
 struct Ran {

@@ -19,7 +19,7 @@
 #include "framework/runtime/screen.h"
 #include "objection_worksheet/register.h"
 #include "testing/harness.h"
-#include "testing/screen_model.h"
+#include "testing/support/screen_model.h"
 #include "testing/support/run_course.h"
 
 namespace objection_worksheet::testing {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/runtime/screen.h"
+#include "testing/support/screen_model.h"
 
 namespace process_diagram::testing {
 
@@ -198,10 +199,7 @@ inline std::set<int> Ink(const Picture& p, const Label& label) {
 
 // The 25 text rows of a snapshot .txt (or Harness::ScreenText), UTF-8.
 inline std::vector<std::string> TextRows(const std::string& snapshot) {
-  std::vector<std::string> rows;
-  std::istringstream in(snapshot.substr(snapshot.find("\ntext\n") + 6));
-  for (std::string line; rows.size() < 25 && std::getline(in, line);) rows.push_back(line);
-  return rows;
+  return course::testing::ReadSnapshotText(snapshot).lines;
 }
 
 // `count` characters of a UTF-8 row from column `col` (from 1).

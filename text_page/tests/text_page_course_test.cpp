@@ -10,7 +10,7 @@
 
 #include "framework/runtime/files.h"
 #include "framework/runtime/image_array.h"
-#include "testing/screen_model.h"
+#include "testing/support/screen_model.h"
 #include "testing/support/run_course.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "hosts/window/frame_layout.h"
 #include "hosts/window/tests/x_session.h"
 #include "testing/support/run_course.h"
+#include "testing/support/screen_model.h"
 
 namespace {
 
@@ -200,11 +201,9 @@ class WindowRunTest : public ::testing::Test {
   std::string SnapshotText(const std::string& name) {
     for (const auto& entry : fs::directory_iterator(folder_ / "headless"))
       if (entry.path().extension() == ".txt" && entry.path().stem().string().substr(4) == name) {
-        std::istringstream in(ReadFile(entry.path()));
-        std::string line, text;
-        while (std::getline(in, line) && line != "text") {
-        }
-        for (int row = 0; row < 25 && std::getline(in, line); ++row) text += line + "\n";
+        std::string text;
+        for (const std::string& line : course::testing::ReadSnapshotText(ReadFile(entry.path())).lines)
+          text += line + "\n";
         return text;
       }
     return {};

@@ -48,10 +48,12 @@ class ScreenModel {
   std::array<std::array<ModelCell, rt::kMaxColumns>, rt::kRows> cells_;
 };
 
-// A snapshot .txt read back: the lines before "text", the text rows as cells (one
-// UTF-8 glyph a cell) and the attribute rows as hex (text mode only).
+// A snapshot .txt (or Harness::ScreenText) read back: the lines before "text", the
+// text rows as written (UTF-8) and as cells (one glyph a cell), and the attribute
+// rows as hex (text mode only).
 struct SnapshotText {
   std::vector<std::string> header;
+  std::vector<std::string> lines;
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> attrs;
 };

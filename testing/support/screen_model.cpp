@@ -1,4 +1,4 @@
-#include "testing/screen_model.h"
+#include "testing/support/screen_model.h"
 
 #include <sstream>
 
@@ -12,6 +12,7 @@ SnapshotText ReadSnapshotText(std::string_view txt) {
   std::string line;
   while (std::getline(in, line) && line != "text") snapshot.header.push_back(line);
   for (int row = 1; row <= rt::kRows && std::getline(in, line); ++row) {
+    snapshot.lines.push_back(line);
     std::vector<std::string>& cells = snapshot.rows.emplace_back();
     for (size_t at = 0; at < line.size();) {
       const size_t length = rt::cp437::Utf8CharacterLength(line, at);
