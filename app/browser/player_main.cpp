@@ -1,5 +1,6 @@
 // The course player's main: the course the page has put into /course (course.toml and
-// its files), run on the browser host. The page passes its choices as arguments:
+// its files), run on the browser host, the learner's progress kept in the page's
+// storage. The page passes its choices as arguments:
 //   --clock-us N          the local time of day at the start, in microseconds
 //   --printer-fail MODE   offline | paper: the printer fails, for trying that path
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "framework/session.h"
 #include "hosts/browser/page/browser_host.h"
 #include "hosts/browser/page/page_calls.h"
+#include "hosts/browser/page/page_progress.h"
 #include "hosts/browser/print_view.h"
 
 namespace {
@@ -103,8 +105,9 @@ int main(int argc, char** argv) {
   pc.on_event = [](const std::string& event) { PageLog::Write(event); };
 
   course::CourseState state;
+  browser::PageProgress progress;
   course::Registry registry;
-  app::RegisterPrograms(registry, course);
+  app::RegisterPrograms(registry, course, &progress);
   PageLog log(host, course, state);
   course::Session session(pc, state, registry, &log);
   const course::SessionResult result = session.Run(course::kDriverProgram);

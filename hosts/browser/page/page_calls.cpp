@@ -36,3 +36,15 @@ EM_JS(void, page_log, (const char* line), { Module.page.log(UTF8ToString(line));
 EM_JS(void, page_title, (const char* utf8), { Module.page.title(UTF8ToString(utf8)); });
 
 EM_JS(void, page_failed, (const char* message), { Module.page.failed(UTF8ToString(message)); });
+
+EM_JS(int, page_progress_size, (const char* key), { return Module.page.progressSize(UTF8ToString(key)); });
+
+EM_JS(void, page_progress_read, (char* out, int size), { HEAPU8.set(Module.page.progressBytes().subarray(0, size), out); });
+
+EM_JS(void, page_progress_save, (const char* key, const char* bytes, int size), {
+  Module.page.progressSave(UTF8ToString(key), HEAPU8.slice(bytes, bytes + size));
+});
+
+EM_JS(void, page_progress_refuse, (const char* key, const char* why), {
+  Module.page.progressRefuse(UTF8ToString(key), UTF8ToString(why));
+});

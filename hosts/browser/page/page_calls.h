@@ -33,4 +33,10 @@ void page_print(const char* bytes, int length, const char* view);
 void page_log(const char* line);
 void page_title(const char* utf8);
 void page_failed(const char* message);
+// The learner's progress in the page's storage, under `key`: its size (-1 when none is
+// kept), then its bytes; a new value; and a value that cannot be used (kept aside).
+int page_progress_size(const char* key);
+void page_progress_read(char* out, int size);
+void page_progress_save(const char* key, const char* bytes, int size);
+void page_progress_refuse(const char* key, const char* why);
 }

@@ -28,6 +28,7 @@ const queue = [];      // keys the player has not taken yet, in order
 let wake = null;       // ends the player's current wait early, when a key may do that
 let waitingForKey = false;  // the course waits for a key, none pending, no pause running
 let idleWaiters = [];
+let pendingProgress = null;
 let markReady;
 const ready = new Promise((resolve) => { markReady = resolve; });
 
@@ -74,6 +75,20 @@ const page = {
   },
   title(text) { document.title = text; },
   failed,
+  // The learner's progress (page_progress.h): a value the driver cannot use is kept
+  // aside under the key and a mark, where it is not loaded again.
+  progressSize(key) {
+    pendingProgress = storage.load(key);
+    return pendingProgress ? pendingProgress.length : -1;
+  },
+  progressBytes: () => pendingProgress,
+  progressSave: (key, bytes) => storage.save(key, bytes),
+  progressRefuse(key, why) {
+    console.warn(why);
+    const kept = storage.load(key);
+    if (kept) storage.save(`${key}\ndamaged`, kept);
+    storage.remove(key);
+  },
 };
 
 function toggleFullscreen() {

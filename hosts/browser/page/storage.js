@@ -1,9 +1,13 @@
 // Where the learner's progress is kept, and where the course reports what happens.
-// The player calls only these three; another delivery (an LMS package) gives the
-// player its own object with the same calls instead of this one:
+// The player calls only these four; another delivery (an LMS package) gives the
+// player its own object with the same calls instead of this one, as
+// window.courseStorage before player.js runs:
 //   load(key)          the bytes kept under key, or null
 //   save(key, bytes)   keeps the bytes (a Uint8Array) under key
+//   remove(key)        keeps nothing under key any more
 //   report(event)      one event line of the run ("start text_page", "end course")
+// A key names the course and the learner (the course's title and the learner's
+// names, a line each).
 // This one keeps the progress in the browser's local storage, one entry a course and
 // learner, and reports nothing.
 const PREFIX = 'course-progress:';
@@ -23,5 +27,6 @@ export const localProgress = {
       console.warn(`the progress could not be kept: ${e.message}`);
     }
   },
+  remove(key) { localStorage.removeItem(PREFIX + key); },
   report() {},
 };

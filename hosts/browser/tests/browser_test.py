@@ -104,6 +104,14 @@ def read_png(path):
     return bytes(out)
 
 
+def wait_for_end(browser):
+    deadline = time.monotonic() + 10
+    while 'end course' not in browser.evaluate('coursePlayer.log()') and time.monotonic() < deadline:
+        time.sleep(0.05)
+    if 'end course' not in browser.evaluate('coursePlayer.log()'):
+        raise AssertionError('the course did not end: ' + repr(browser.evaluate('coursePlayer.log()')[-5:]))
+
+
 class CourseSite(unittest.TestCase):
     """The demo as a site, its headless walkthrough for reference, and a browser."""
 
@@ -196,10 +204,7 @@ class Walkthrough(CourseSite):
         self.type_keys(self.keys, compare)
         self.assertEqual(compared, [item[1] for item in self.keys if item[0] == 'snap'])
         # The last key closes the course; the page shows the headless run's last screen.
-        deadline = time.monotonic() + 10
-        while 'end course' not in self.browser.evaluate('coursePlayer.log()') and time.monotonic() < deadline:
-            time.sleep(0.05)
-        self.assertIn('end course', self.browser.evaluate('coursePlayer.log()'))
+        wait_for_end(self.browser)
         self.assertEqual(self.browser.picture(), read_png(self.reference_pngs('end')[0]))
 
     def test_the_print_view_and_the_printer_file(self):
@@ -217,6 +222,38 @@ class Walkthrough(CourseSite):
         with open(self.printer, 'rb') as f:
             self.assertEqual(bytes(saved), f.read())
         self.assertFalse(self.browser.evaluate("document.getElementById('print').hidden"))
+
+
+class Resume(CourseSite):
+    def test_a_reload_in_the_middle_resumes_with_y_and_ends_as_the_walk_without_a_break(self):
+        # The page is reloaded where the box pages' program waits for the Space that
+        # ends the last text page (its progress was kept at the hand-off into it); after
+        # the names the course offers the progress back, and Y goes on from there with
+        # the rest of the walk.
+        self.open()
+        stop = self.keys.index(('snap', 'box_page-1a')) - 1
+        self.assertEqual(self.keys[stop], ('key', 'Space'))
+        self.type_keys(self.keys[:stop])
+        self.browser.evaluate('coursePlayer.idle()')
+        self.browser.reload()
+        self.browser.evaluate('coursePlayer.ready')
+        self.type_keys([('key', k) for k in 'Pat'] + [('key', 'Enter')] + [('key', k) for k in 'Morgan'] +
+                       [('key', 'Enter')])
+        self.browser.evaluate('coursePlayer.idle()')
+        self.assertIn('Press Y to continue where you left off', self.browser.evaluate('coursePlayer.text()'))
+        self.type_keys([('key', 'Y')])
+        compared = []
+
+        def compare(name):
+            if self.browser.picture() not in [read_png(png) for png in self.reference_pngs(name)]:
+                self.fail(f'{name} after the resume differs from the headless snapshot:\n'
+                          f'{self.browser.evaluate("coursePlayer.text()")}')
+            compared.append(name)
+
+        self.type_keys(self.keys[stop:], compare)
+        self.assertEqual(compared[0], 'box_page-1a')
+        wait_for_end(self.browser)
+        self.assertEqual(self.browser.picture(), read_png(self.reference_pngs('end')[0]))
 
 
 class PageKeys(CourseSite):
