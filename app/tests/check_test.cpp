@@ -191,6 +191,42 @@ TEST_F(CheckCommand, EveryFaultIsReportedAtItsFileAndLineAndTheFixedCoursePasses
   EXPECT_EQ(lines.size(), std::size(faults) + 2) << ran.out;
 }
 
+TEST_F(CheckCommand, MoreFaultsOfTheTextPageTheDiagramAndTheWorksheet) {
+  const Edit edits[] = {
+      {"course.toml", "logo = \"disk/LOGO.SCR\"", "# no logo"},
+      {"text/worksheet.txt", " the second to leave it empty.\n>\n", " the second to leave it empty.\n.\n"},
+      {"text/diagram.txt", "answer.\n", "answer, then check that it is settled...\n"},  // 40 characters
+      {"course.toml", "Colour03 = 14\n",
+       "Colour03 = 14\n\n[[page]]\nprogram = \"text_page\"\nWindowOption = \"\"\nPageStyle = \"SAME\"\nFirstRecord = 180\n"
+       "LastRecord = 200\n"},
+  };
+  for (const Edit& e : edits) Apply(e);
+  const Fault faults[] = {
+      {"course.toml", "PageStyle = \"YESLOGO\"", 0,
+       "page 2 (text_page): warning: PageStyle \"YESLOGO\" draws the logo, but the course has none"},
+      {"text/worksheet.txt", "There are six types", 1,
+       "page 7 (objection_worksheet): the instructions run to record 57, into the change instruction at "
+       "FirstRecord + 11 (record 53)"},
+      {"text/diagram.txt", "answer, then", 0,
+       "page 4 (process_diagram): the words carried over from the last record (\"settled...\") are never shown"},
+      {"course.toml", "PageStyle = \"SAME\"", 0,
+       "page 11 (text_page): PageStyle \"SAME\" clears the inside of the previous page's frame, but the page before "
+       "leaves a text screen"},
+      {"course.toml", "LastRecord = 200", 0,
+       "page 11 (text_page): the page's text reaches record 200, past the end of the course text (189 records)"},
+  };
+  const auto ran = RunCommand(COURSE_BINARY, {"check", course_.string()});
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  const std::vector<std::string> lines = Lines(ran.out);
+  for (const Fault& f : faults) {
+    const int line = LineOf(ReadFile(course_ / f.file), f.anchor) + f.offset;
+    const std::string expected = (course_ / f.file).string() + ":" + std::to_string(line) + ": " + f.report;
+    EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& l) { return l.rfind(expected, 0) == 0; }))
+        << expected << "\n" << ran.out;
+  }
+  EXPECT_EQ(lines.size(), std::size(faults) + 1) << ran.out;
+}
+
 TEST_F(CheckCommand, AScriptThatCannotBeReadIsExitStatusTwo) {
   WriteFile(course_ / "course.toml", "[course]\ntext = \"none.txt\"\n[[page]]\nprogram = \"text_page\"\n");
   const auto ran = RunCommand(COURSE_BINARY, {"check", course_.string()});
