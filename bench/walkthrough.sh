@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The demo walkthrough as a whole process, headless, with snapshots (--dump) and
 # without, each the median of repeated runs (hyperfine, from Debian).
-#   bench/walkthrough.sh [PATH/TO/course] [RUNS]
+#   [DEMO=FOLDER] bench/walkthrough.sh [PATH/TO/course] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+demo="${DEMO:-courses/demo}"  # another demo folder, e.g. an older checkout's
 course="${1:-build/course}"
 runs="${2:-30}"
 dump="$(mktemp -d)"
 json="$(mktemp)"
 trap 'rm -rf "$dump" "$json"' EXIT
 
-run="$course run courses/demo --ui headless --keys courses/demo/walkthrough.keys"
+run="$course run $demo --ui headless --keys $demo/walkthrough.keys"
 hyperfine -N --warmup 3 --runs "$runs" --export-json "$json" \
   --prepare "rm -rf $dump/snapshots" \
   --command-name "with snapshots" "$run --dump $dump/snapshots" \

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Peak memory (maximum resident set, from GNU time) of a headless run whose course text
+# has the most records a course can have, 32,767, to its first screen.
+#   bench/course_text_memory.sh [PATH/TO/course] [RECORDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+course="$(realpath "${1:-build/course}")"
+records="${2:-32767}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+awk -v n="$records" 'BEGIN { for (i = 1; i <= n; ++i) printf "Record %06d of a long course text.\n", i }' >"$work/course.txt"
+cat >"$work/course.toml" <<'TOML'
+[course]
+title = "Long"
+text = "course.txt"
+
+[state]
+PersonFirstName = "A"
+PersonLastName = "B"
+PersonSex = "F"
+CustomerName = "C"
+ProductName = "D"
+
+[[page]]
+program = "continue_page"
+TOML
+: >"$work/no.keys"
+for run in 1 2 3 4 5; do
+  /usr/bin/time -f "%M" "$course" run "$work" --ui headless --keys "$work/no.keys" 2>&1 >/dev/null | tail -1
+done | sort -n | awk -v n="$records" '{ kb[NR] = $1 } END { printf "%d records: peak memory median %.1f MB\n", n, kb[3] / 1024 }'
