@@ -118,6 +118,13 @@ class CheckCommand : public ::testing::Test {
     text.replace(at, e.from.size(), e.to);
     WriteFile(course_ / e.file, text);
   }
+  // One line of the report starts with the fault's file, its line and its report.
+  void ExpectReported(const Fault& f, const std::vector<std::string>& lines) {
+    const int line = LineOf(ReadFile(course_ / f.file), f.anchor) + f.offset;
+    const std::string expected = (course_ / f.file).string() + ":" + std::to_string(line) + ": " + f.report;
+    EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& l) { return l.rfind(expected, 0) == 0; }))
+        << expected;
+  }
   TempFolder folder_{"check_test"};
   fs::path course_ = folder_ / "course";
 };
@@ -176,12 +183,7 @@ TEST_F(CheckCommand, EveryFaultIsReportedAtItsFileAndLineAndTheFixedCoursePasses
   ran = RunCommand(COURSE_BINARY, {"check", course_.string()});
   EXPECT_EQ(ran.status, 1) << ran.err;
   const std::vector<std::string> lines = Lines(ran.out);
-  for (const Fault& f : faults) {
-    const int line = LineOf(ReadFile(course_ / f.file), f.anchor) + f.offset;
-    const std::string expected = (course_ / f.file).string() + ":" + std::to_string(line) + ": " + f.report;
-    EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& l) { return l.rfind(expected, 0) == 0; }))
-        << expected << "\n" << ran.out;
-  }
+  for (const Fault& f : faults) ExpectReported(f, lines);
   // The walkthrough's fault is the key script's own message, and every other line is
   // one of the faults above; the summary counts them.
   EXPECT_NE(ran.out.find("walkthrough.keys:"), std::string::npos) << ran.out;
@@ -218,12 +220,7 @@ TEST_F(CheckCommand, MoreFaultsOfTheTextPageTheDiagramAndTheWorksheet) {
   const auto ran = RunCommand(COURSE_BINARY, {"check", course_.string()});
   EXPECT_EQ(ran.status, 1) << ran.err;
   const std::vector<std::string> lines = Lines(ran.out);
-  for (const Fault& f : faults) {
-    const int line = LineOf(ReadFile(course_ / f.file), f.anchor) + f.offset;
-    const std::string expected = (course_ / f.file).string() + ":" + std::to_string(line) + ": " + f.report;
-    EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& l) { return l.rfind(expected, 0) == 0; }))
-        << expected << "\n" << ran.out;
-  }
+  for (const Fault& f : faults) ExpectReported(f, lines);
   EXPECT_EQ(lines.size(), std::size(faults) + 1) << ran.out;
 }
 
