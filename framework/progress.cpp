@@ -1,5 +1,6 @@
 #include "framework/progress.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -162,6 +163,13 @@ Progress CaptureProgress(const rt::Machine& pc, const CourseState& state, const 
   p.state = state;
   p.machine = rt::MachineState::Capture(pc);
   return p;
+}
+
+Progress WithoutScreen(Progress progress) {
+  rt::ScreenContents& screen = progress.machine.screen;
+  std::fill(screen.cells.begin(), screen.cells.end(), rt::Cell{});
+  std::fill(screen.pixels.begin(), screen.pixels.end(), uint8_t{0});
+  return progress;
 }
 
 void ApplyProgress(const Progress& progress, rt::Machine& pc, CourseState& state) {

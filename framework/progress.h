@@ -51,6 +51,12 @@ void ApplyProgress(const Progress& progress, rt::Machine& pc, CourseState& state
 
 std::string MakeProgress(const Progress& progress);
 
+// The same progress on an empty screen (its mode, colours and cursor kept, every cell a
+// blank and every pixel 0): the block and the page in a value that fits a store with
+// little room, such as an LMS's suspend data. Put back, the page starts on a blank
+// screen of the mode it left.
+Progress WithoutScreen(Progress progress);
+
 // Why bytes are not a progress value of this course.
 enum class ProgressFault { None, Truncated, Damaged, UnknownVersion, OtherCourse };
 

@@ -73,6 +73,27 @@ TEST(Progress, AGraphicsPageKeepsTwoBitsAPixelAndPacksWhatRepeats) {
   EXPECT_LT(bytes.size(), 320u * 200 / 4) << "the picture is packed";
 }
 
+TEST(Progress, WithoutTheScreenTheBlockPageAndScreenSettingsStayOnABlankScreen) {
+  Harness saved;
+  const Progress p = SomeProgress(saved);
+  const std::string whole = MakeProgress(p);
+  const std::string small = MakeProgress(WithoutScreen(p));
+  EXPECT_LT(small.size() * 2, whole.size()) << "a blank screen packs to almost nothing";
+  const ProgressReading reading = RestoreProgress(small, kCourse);
+  ASSERT_TRUE(reading.ok()) << FaultMessage(reading.fault);
+  EXPECT_EQ(reading.progress.page, 7);
+  EXPECT_EQ(StateToJson(reading.progress.state), StateToJson(saved.state));
+
+  Harness restored;
+  ApplyProgress(reading.progress, restored.pc(), restored.state);
+  EXPECT_EQ(restored.pc().screen().mode(), 1);
+  EXPECT_EQ(restored.pc().screen().cursor().row, saved.pc().screen().cursor().row);
+  Harness blank;
+  blank.pc().SetScreenMode(1);
+  const auto cells = [](const std::string& text) { return text.substr(text.find("\ntext\n")); };
+  EXPECT_EQ(cells(restored.ScreenText()), cells(blank.ScreenText()));
+}
+
 TEST(Progress, AValueCutShortAtAnyLengthIsRefusedAsTruncated) {
   Harness h;
   const std::string bytes = MakeProgress(SomeProgress(h));

@@ -41,8 +41,12 @@ EM_JS(int, page_progress_size, (const char* key), { return Module.page.progressS
 
 EM_JS(void, page_progress_read, (char* out, int size), { HEAPU8.set(Module.page.progressBytes().subarray(0, size), out); });
 
-EM_JS(void, page_progress_save, (const char* key, const char* bytes, int size), {
-  Module.page.progressSave(UTF8ToString(key), HEAPU8.slice(bytes, bytes + size));
+EM_JS(void, page_progress_save,
+      (const char* key, const char* bytes, int size, int page, int pages, bool finished, const char* small,
+       int small_size), {
+  Module.page.progressSave(UTF8ToString(key), HEAPU8.slice(bytes, bytes + size),
+                           { number: page, count: pages, finished: !!finished,
+                             withoutScreen: HEAPU8.slice(small, small + small_size) });
 });
 
 EM_JS(void, page_progress_refuse, (const char* key, const char* why), {

@@ -34,9 +34,12 @@ void page_log(const char* line);
 void page_title(const char* utf8);
 void page_failed(const char* message);
 // The learner's progress in the page's storage, under `key`: its size (-1 when none is
-// kept), then its bytes; a new value; and a value that cannot be used (kept aside).
+// kept), then its bytes; a new value, with the page it was made at, the script's pages,
+// whether the course is finished and the value without the screen; and a value that
+// cannot be used (kept aside).
 int page_progress_size(const char* key);
 void page_progress_read(char* out, int size);
-void page_progress_save(const char* key, const char* bytes, int size);
+void page_progress_save(const char* key, const char* bytes, int size, int page, int pages, bool finished,
+                        const char* small, int small_size);
 void page_progress_refuse(const char* key, const char* why);
 }

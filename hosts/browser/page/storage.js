@@ -3,7 +3,11 @@
 // player its own object with the same calls instead of this one, as
 // window.courseStorage before player.js runs:
 //   load(key)          the bytes kept under key, or null
-//   save(key, bytes)   keeps the bytes (a Uint8Array) under key
+//   save(key, bytes, page)
+//                      keeps the bytes (a Uint8Array) under key; page tells where
+//                      the learner is ({number, count, finished}) and gives the same value
+//                      without the screen (withoutScreen), for a storage with little
+//                      room
 //   remove(key)        keeps nothing under key any more
 //   report(event)      one event line of the run ("start text_page", "end course")
 // A key names the course and the learner (the course's title and the learner's
