@@ -9,6 +9,7 @@
 #include "app/command.h"
 #include "app/image_command.h"
 #include "app/new_command.h"
+#include "app/package_command.h"
 #include "app/run_command.h"
 #include "app/text_command.h"
 #include "app/web_command.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
       app::AddNewCommand(cli),
       app::AddImageCommand(cli),
       app::AddWebCommand(cli),
+      app::AddPackageCommand(cli),
   };
   try {
     cli.parse(argc, argv);

@@ -113,7 +113,7 @@ Command AddWebCommand(CLI::App& cli) {
   return {web, [o] { return WriteWebCourse(*o); }};
 }
 
-int WriteWebCourse(const WebOptions& o) {
+int WriteWebFolder(const WebOptions& o, WebFolder* written) {
   course::Course c;
   try {
     c = course::LoadCourse(o.course, IsLessonProgram);
@@ -145,8 +145,15 @@ int WriteWebCourse(const WebOptions& o) {
     std::cerr << "course web: cannot write " << out.string() << (ec ? ": " + ec.message() : "") << '\n';
     return 2;
   }
-  std::cout << "course web: " << out.string() << " holds the player and " << c.title << " (" << files.size()
-            << " files, " << bundle.size() << " bytes); serve it with: cd " << out.string()
+  *written = {c.title, files.size(), bundle.size()};
+  return 0;
+}
+
+int WriteWebCourse(const WebOptions& o) {
+  WebFolder written;
+  if (const int status = WriteWebFolder(o, &written)) return status;
+  std::cout << "course web: " << o.out << " holds the player and " << written.title << " (" << written.files
+            << " files, " << written.bundle_bytes << " bytes); serve it with: cd " << o.out
             << " && python3 -m http.server\n";
   return 0;
 }

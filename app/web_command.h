@@ -15,7 +15,17 @@ struct WebOptions {
   std::string player;  // the player's folder; found in the web build when empty
 };
 
+// What a course's web folder holds.
+struct WebFolder {
+  std::string title;  // the course's title, UTF-8
+  size_t files = 0;   // files of the course in its bundle
+  size_t bundle_bytes = 0;
+};
+
 Command AddWebCommand(CLI::App& cli);
 int WriteWebCourse(const WebOptions& options);
+// Writes the player and the course bundle into options.out; returns 0, or 2 after
+// saying on stderr what stopped it.
+int WriteWebFolder(const WebOptions& options, WebFolder* written);
 
 }  // namespace app

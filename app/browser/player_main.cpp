@@ -3,6 +3,9 @@
 // storage. The page passes its choices as arguments:
 //   --clock-us N          the local time of day at the start, in microseconds
 //   --printer-fail MODE   offline | paper: the printer fails, for trying that path
+//   --learner-first NAME, --learner-last NAME
+//                         the learner's names as an LMS knows them (UTF-8); the sign-on
+//                         then asks only for the rest
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -13,6 +16,7 @@
 #include "app/run_failure.h"
 #include "course_driver/course_driver.h"
 #include "framework/interaction.h"
+#include "framework/runtime/cp437.h"
 #include "framework/runtime/machine.h"
 #include "framework/session.h"
 #include "hosts/browser/page/browser_host.h"
@@ -27,6 +31,7 @@ constexpr const char* kCourse = "/course/course.toml";
 struct PlayerOptions {
   int64_t clock_us = 9LL * 3600 * 1'000'000;
   rt::PrinterFailure printer_failure = rt::PrinterFailure::None;
+  std::string learner_first, learner_last;
 };
 
 PlayerOptions ReadOptions(int argc, char** argv) {
@@ -36,6 +41,8 @@ PlayerOptions ReadOptions(int argc, char** argv) {
     if (name == "--clock-us") options.clock_us = std::stoll(std::string(value));
     if (name == "--printer-fail" && value == "offline") options.printer_failure = rt::PrinterFailure::Offline;
     if (name == "--printer-fail" && value == "paper") options.printer_failure = rt::PrinterFailure::OutOfPaper;
+    if (name == "--learner-first") options.learner_first = value;
+    if (name == "--learner-last") options.learner_last = value;
   }
   return options;
 }
@@ -85,6 +92,27 @@ class PageLog : public course::SessionObserver {
   const course::CourseState& state_;
 };
 
+// A name from the LMS as the sign-on would have taken it: code page 437, no blanks
+// around it, at most 20 characters. A name the screen cannot show is not given, and
+// the sign-on asks for it.
+course::Text SignOnName(const std::string& utf8) {
+  course::Text name = rt::cp437::FromUtf8(utf8).value_or("");
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 32) return {};
+  name.erase(0, name.find_first_not_of(' '));
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name.substr(0, 20);
+}
+
+// The learner's names from the LMS go into the block with the script's [state], after
+// it, as if the script had given them.
+void GiveLearnerNames(course::Course& course, const PlayerOptions& options) {
+  if (const course::Text first = SignOnName(options.learner_first); !first.empty())
+    course.state.push_back({"PersonFirstName", 0, [first](course::CourseState& s) { s.PersonFirstName = first; }});
+  if (const course::Text last = SignOnName(options.learner_last); !last.empty())
+    course.state.push_back({"PersonLastName", 0, [last](course::CourseState& s) { s.PersonLastName = last; }});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +125,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   page_title(course.title.c_str());
+  GiveLearnerNames(course, options);
 
   browser::BrowserHost host(options.clock_us);
   rt::Machine pc(host, {1000, 5000});
@@ -105,7 +134,7 @@ int main(int argc, char** argv) {
   pc.on_event = [](const std::string& event) { PageLog::Write(event); };
 
   course::CourseState state;
-  browser::PageProgress progress;
+  browser::PageProgress progress(static_cast<int>(course.pages.size()));
   course::Registry registry;
   app::RegisterPrograms(registry, course, &progress);
   PageLog log(host, course, state);

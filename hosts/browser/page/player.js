@@ -22,7 +22,7 @@ import { localProgress } from './storage.js';
 const $ = (id) => document.getElementById(id);
 const screen = new Screen($('screen'), $('stage'));
 const printout = new Printout($('printout'), $('print'), $('save'));
-const storage = window.courseStorage || localProgress;
+let storage = localProgress;  // in an LMS, the LMS's (chooseStorage)
 const lines = [];
 const queue = [];      // keys the player has not taken yet, in order
 let wake = null;       // ends the player's current wait early, when a key may do that
@@ -82,7 +82,7 @@ const page = {
     return pendingProgress ? pendingProgress.length : -1;
   },
   progressBytes: () => pendingProgress,
-  progressSave: (key, bytes) => storage.save(key, bytes),
+  progressSave: (key, bytes, page) => storage.save(key, bytes, page),
   progressRefuse(key, why) {
     console.warn(why);
     const kept = storage.load(key);
@@ -123,12 +123,30 @@ window.coursePlayer = Object.freeze({
   log: () => lines.slice(),
 });
 
+// A package for an LMS carries lms.json, naming the standard whose API the player
+// looks for; found, the LMS keeps the progress and hears the answers.
+async function chooseStorage() {
+  let note = null;
+  try {
+    const response = await fetch('lms.json');
+    if (response.ok) note = await response.json();
+  } catch (e) {
+    note = null;
+  }
+  if (!note) return window.courseStorage || localProgress;
+  const { connectLms } = await import('./scorm.js');
+  return (await connectLms(window, note.standard)) || localProgress;
+}
+
 function playerArguments() {
   const now = new Date();
   const clock = ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1e6;
   const args = ['--clock-us', String(clock)];
   const printer = new URLSearchParams(location.search).get('printer');
   if (printer === 'offline' || printer === 'paper') args.push('--printer-fail', printer);
+  // The learner's names as the LMS knows them; the sign-on asks only for the rest.
+  if (storage.learner?.first) args.push('--learner-first', storage.learner.first);
+  if (storage.learner?.last) args.push('--learner-last', storage.learner.last);
   return args;
 }
 
@@ -139,6 +157,7 @@ async function start() {
     return;
   }
   status('Loading the course...');
+  storage = await chooseStorage();
   let bundle;
   try {
     const response = await fetch('course.bundle');

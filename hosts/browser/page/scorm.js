@@ -255,16 +255,25 @@ export async function connectLms(win, standardName) {
     return null;
   }
   const session = new LmsSession(api, standardName);
-  const { learner, progress } = await session.start();
+  const started = await session.start();
+  let progress = started.progress;
+  let finished = false;
   win.addEventListener('pagehide', () => session.suspend());
   return {
-    learner,
+    learner: started.learner,
     load: () => progress,
-    save: (key, bytes, page) => session.savePage(page?.number ?? 0, page?.count ?? 0, bytes, page?.withoutScreen),
+    save(key, bytes, page) {
+      if (key.endsWith('\ndamaged')) return;  // a refused value is not kept in the LMS
+      progress = bytes;
+      finished = !!page?.finished;
+      session.savePage(page?.number ?? 0, page?.count ?? 0, bytes, page?.withoutScreen);
+    },
+    remove() { progress = null; },
     report(line) {
       const answer = parseInteraction(line);
       if (answer) session.interaction(answer);
-      else if (line === 'end course') session.complete();
+      // A course left before its end (with Q) is suspended, to go on at its page.
+      else if (line === 'end course') (finished ? session.complete() : session.saving.then(() => session.suspend()));
     },
     session,
   };

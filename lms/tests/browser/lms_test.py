@@ -1,0 +1,250 @@
+"""The course's SCORM package in an LMS: `course package` of the demo, unzipped and
+served on 127.0.0.1 beneath a page where scorm-again (the run-time an LMS embeds)
+provides the API, launched in a frame as an LMS does, in headless Chromium.
+
+  lms_test.py COURSE_BINARY PLAYER_DIR [unittest arguments]
+
+Exits 77 (skipped) when the player is not built, unless COURSE_REQUIRE_PLAYER is set."""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import xml.etree.ElementTree as ElementTree
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
+sys.path.insert(0, os.path.join(SOURCE, 'hosts', 'browser', 'tests'))
+from chromium import Browser, Site, press  # noqa: E402
+from browser_test import parse_keys  # noqa: E402
+
+DEMO = os.path.join(SOURCE, 'courses', 'demo')
+SCORM_AGAIN = os.path.join(HERE, 'node_modules', 'scorm-again', 'dist', 'scorm-again.js')
+COURSE = PLAYER = None
+STANDARDS = ('scorm2004', 'scorm12')
+LEARNER = 'Morgan, Pat'  # the walkthrough's learner, as an LMS sends the name
+
+# What the walkthrough answers, as the course's log reports it.
+INTERACTIONS = [
+    ('page15-objection-1', None, None, 'It costs too much'),
+    ('page15-objection-2', None, None, 'I am happy with what I have now'),
+    ('page15-response-1', None, None, 'Show what it saves in a year and what a breakdown costs'),
+    ('page15-response-2', None, None, 'Ask what a better result is worth'),
+    ('page15-type-1', None, None, 'Di'),
+    ('page15-type-2', None, None, 'In'),
+    ('page15-response-2', None, None, 'Ask what would make a change pay'),
+    ('page17-1-across', 'correct', 'OBJECTION', 'OBJECTION'),
+    ('page17-5-down', 'incorrect', 'LISTEN', 'LIST'),
+    ('page17-5-down', 'correct', 'LISTEN', 'LISTEN'),
+]
+
+
+def walkthrough_without_names():
+    """The demo's walkthrough for a learner whose names the LMS gives: the sign-on asks
+    only for the rest, so the two names and their Enters are not typed."""
+    with open(os.path.join(DEMO, 'walkthrough.keys'), encoding='utf-8') as f:
+        items = parse_keys(f.read())
+    typed = [('key', c) for c in 'Pat'] + [('key', 'Enter')] + [('key', c) for c in 'Morgan'] + [('key', 'Enter')]
+    assert items[:len(typed)] == typed, 'the walkthrough starts with the learner names'
+    return items[len(typed):]
+
+
+class Package(unittest.TestCase):
+    """The zips of both standards, unzipped beneath the stand-in LMS page."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory(prefix='course-lms-test-')
+        cls.zips = {}
+        for standard in STANDARDS:
+            zip_path = os.path.join(cls.folder.name, f'{standard}.zip')
+            subprocess.run([COURSE, 'package', DEMO, zip_path, '--standard', standard, '--player', PLAYER],
+                           check=True, stdout=subprocess.DEVNULL)
+            cls.zips[standard] = zip_path
+            lms = os.path.join(cls.folder.name, 'site', standard)
+            with zipfile.ZipFile(zip_path) as z:
+                z.extractall(os.path.join(lms, 'sco'))
+            shutil.copy(os.path.join(HERE, 'lms.html'), lms)
+            shutil.copy(SCORM_AGAIN, lms)
+        cls.site = Site(os.path.join(cls.folder.name, 'site'))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.site.close()
+        cls.folder.cleanup()
+
+
+class Manifest(Package):
+    def test_the_manifest_lists_every_file_of_the_zip_and_nothing_else(self):
+        versions = {'scorm2004': '2004 4th Edition', 'scorm12': '1.2'}
+        for standard, path in self.zips.items():
+            with zipfile.ZipFile(path) as z:
+                names = set(z.namelist())
+                root = ElementTree.fromstring(z.read('imsmanifest.xml'))  # raises when not well-formed
+            ns = {'cp': root.tag[1:root.tag.index('}')]}
+            self.assertEqual(root.find('cp:metadata/cp:schemaversion', ns).text, versions[standard])
+            resources = root.findall('cp:resources/cp:resource', ns)
+            self.assertEqual(len(resources), 1)
+            listed = {f.get('href') for f in resources[0].findall('cp:file', ns)}
+            self.assertEqual(listed, names - {'imsmanifest.xml'}, standard)
+            self.assertIn(resources[0].get('href'), listed)
+            self.assertEqual(root.find('cp:organizations/cp:organization/cp:title', ns).text, 'Handling objections')
+
+
+class Lms(Package):
+    def setUp(self):
+        self.browser = Browser()
+        self.addCleanup(self.browser.close)
+
+    def launch(self, standard, kept=None, learner=LEARNER):
+        here = self.browser.evaluate('location.pathname')
+        if here != f'/{standard}/lms.html':
+            self.browser.events.clear()
+            self.browser.call('Page.navigate', url=f'{self.site.url}{standard}/lms.html')
+            self.browser.wait_for_event('Page.loadEventFired')
+        self.browser.evaluate(f'launch({json.dumps(standard)}, {json.dumps(learner)}, {json.dumps(kept)})')
+        deadline = time.monotonic() + 60
+        while not self.browser.evaluate('!!(frames[0] && frames[0].coursePlayer)'):
+            self.assertLess(time.monotonic(), deadline, 'the course did not start in its frame')
+            time.sleep(0.05)
+        self.sco('ready')
+
+    def sco(self, expression):
+        """The value of a coursePlayer expression in the SCO's frame."""
+        return self.browser.evaluate(f'Promise.resolve(frames[0].coursePlayer.{expression})')
+
+    def type_keys(self, items):
+        ahead = False
+        for item in items:
+            if item[0] == 'key':
+                if not ahead:
+                    self.sco('idle()')
+                press(self.browser, item[1])
+                ahead = False
+            elif item[0] == 'ahead':
+                ahead = True
+            elif item[0] == 'wait':
+                time.sleep(item[1] / 1000)
+
+    def until(self, condition, what, timeout=30):
+        deadline = time.monotonic() + timeout
+        while not self.browser.evaluate(condition):
+            self.assertLess(time.monotonic(), deadline, what)
+            time.sleep(0.05)
+
+    def calls(self, name):
+        """The values the SCO set for one data-model element, in order."""
+        return [c[2] for c in self.browser.evaluate('lmsCalls') if c[0] in ('SetValue', 'LMSSetValue') and c[1] == name]
+
+    def kept(self):
+        return self.browser.evaluate('kept()')
+
+    def test_the_whole_demo_is_reported_in_each_standard(self):
+        for standard in STANDARDS:
+            with self.subTest(standard):
+                self.launch(standard)
+                self.type_keys(walkthrough_without_names())
+                self.until('frames[0].coursePlayer.log().includes("end course")', 'the course did not end')
+                self.until(f'lmsCalls.some((c) => c[0] === "{"Terminate" if standard == "scorm2004" else "LMSFinish"}")',
+                           'the SCO did not terminate')
+                self.assertEqual(self.browser.evaluate('lmsErrors'), [])
+                kept = self.kept()
+                if standard == 'scorm2004':
+                    self.assertEqual(kept['completion_status'], 'completed')
+                    self.assertRegex(self.calls('cmi.session_time')[-1], r'^PT\d+H\d+M\d+(\.\d{1,2})?S$')
+                    locations = self.calls('cmi.location')
+                    measures = [float(v) for v in self.calls('cmi.progress_measure')]
+                    self.assertEqual(measures, sorted(measures))
+                    self.assertEqual(measures[-1], 1.0)
+                else:
+                    self.assertEqual(kept['core']['lesson_status'], 'completed')
+                    self.assertRegex(self.calls('cmi.core.session_time')[-1], r'^\d{2,4}:\d{2}:\d{2}(\.\d{1,2})?$')
+                    locations = self.calls('cmi.core.lesson_location')
+                    self.assertTrue(all(len(v) <= 4096 for v in self.calls('cmi.suspend_data')))
+                self.assertEqual(self.interactions(standard), INTERACTIONS)
+                pages = len(re.findall(r'^\[\[page\]\]', open(os.path.join(DEMO, 'course.toml')).read(), re.M))
+                # Every page in turn; the finished course is kept at its last page.
+                self.assertEqual([int(v) for v in locations], list(range(1, pages + 1)) + [pages])
+                self.browser.evaluate('closeSco(); lmsCalls.length = 0')
+
+    def interactions(self, standard):
+        """The interactions the SCO set, in order, each as (id, result, correct, response)
+        in the words of INTERACTIONS."""
+        found = {}
+        for call in self.browser.evaluate('lmsCalls'):
+            m = re.fullmatch(r'cmi\.interactions\.(\d+)\.(.+)', call[1]) if len(call) == 3 else None
+            if call[0] in ('SetValue', 'LMSSetValue') and m:
+                found.setdefault(int(m[1]), {})[m[2]] = call[2]
+        self.assertEqual(sorted(found), list(range(len(found))), 'interactions are numbered from 0')
+        response = 'learner_response' if standard == 'scorm2004' else 'student_response'
+        wrong = 'incorrect' if standard == 'scorm2004' else 'wrong'
+        results = {'correct': 'correct', wrong: 'incorrect', None: None}
+        for n in sorted(found):
+            self.assertEqual(found[n]['type'], 'fill-in')
+        return [(i['id'], results[i.get('result')], i.get('correct_responses.0.pattern'), i[response])
+                for i in (found[n] for n in sorted(found))]
+
+    def test_a_value_too_large_for_suspend_data_is_kept_without_its_screen(self):
+        # SCORM 1.2 has room for 4,096 characters: random bytes, which do not pack, do
+        # not fit, and the value without the screen is kept in their place.
+        self.browser.call('Page.navigate', url=f'{self.site.url}scorm12/lms.html')
+        self.browser.wait_for_event('Page.loadEventFired')
+        kept, expected, location = self.browser.evaluate('''(async () => {
+            const { LmsSession, encodeSuspendData } = await import('./sco/scorm.js');
+            const api = new Scorm12API({ autocommit: false, logLevel: 5 });
+            const session = new LmsSession(api, 'scorm12');
+            await session.start();
+            const whole = crypto.getRandomValues(new Uint8Array(6000));
+            const withoutScreen = new Uint8Array(1500).fill(7);
+            await session.savePage(3, 17, whole, withoutScreen);
+            return [api.cmi.suspend_data, await encodeSuspendData(withoutScreen), api.cmi.core.lesson_location];
+        })()''')
+        self.assertEqual(kept, expected)
+        self.assertLess(len(kept), 4096)
+        self.assertEqual(location, '3')
+
+    def test_closing_the_frame_suspends_and_the_next_launch_resumes_at_the_page(self):
+        # The last text page has handed off to the first box page, which waits for the
+        # key that ends the text page: that hand-off is where the learner comes back.
+        for standard in STANDARDS:
+            with self.subTest(standard):
+                self.launch(standard)
+                keys = walkthrough_without_names()
+                self.type_keys(keys[:keys.index(('snap', 'text-clear-yes'))])
+                self.sco('idle()')
+                left = self.sco('text()')
+                self.browser.evaluate('closeSco()')
+                self.until('lmsCalls.some((c) => c[0] === "Terminate" || c[0] === "LMSFinish")', 'no Terminate')
+                kept = self.kept()
+                if standard == 'scorm2004':
+                    self.assertEqual((kept['exit'], kept['completion_status']), ('suspend', 'incomplete'))
+                else:
+                    self.assertEqual((kept['core']['exit'], kept['core']['lesson_status']), ('suspend', 'incomplete'))
+                self.assertEqual(self.browser.evaluate('lmsErrors'), [])
+
+                self.browser.evaluate('lmsCalls.length = 0')
+                self.launch(standard, kept)
+                self.assertIn('Press Y to continue where you left off', self.sco('text()'))
+                press(self.browser, 'y')
+                self.sco('idle()')
+                self.assertEqual(self.sco('text()'), left)
+                press(self.browser, 'Space')
+                self.sco('idle()')
+                self.assertTrue(self.sco('text()').startswith('program box_page\nmode 0 width 80'))
+                self.assertEqual(self.browser.evaluate('lmsErrors'), [])
+                self.browser.evaluate('closeSco(); lmsCalls.length = 0')
+
+
+if __name__ == '__main__':
+    COURSE, PLAYER = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    if not os.path.exists(os.path.join(PLAYER, 'course_player.wasm')) and not os.environ.get('COURSE_REQUIRE_PLAYER'):
+        print(f'skipped: no player in {PLAYER} (build it with scripts/build web)')
+        sys.exit(77)
+    if not os.path.exists(SCORM_AGAIN):
+        sys.exit(f'{SCORM_AGAIN} is missing: scripts/install-deps web installs scorm-again')
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
