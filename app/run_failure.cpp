@@ -17,11 +17,14 @@ std::string AuthorPath(const course::Course& course, const fs::path& file) {
 
 std::string FailingPage(const course::Course& course, const course::CourseState& state,
                         const course::SessionResult& failure) {
-  const auto page = static_cast<size_t>(state.DriverPage);
-  if (page < 1 || page > course.pages.size()) return course.script.string() + ": " + failure.program;
-  const course::PageSpec& spec = course.pages[page - 1];
-  return course.script.string() + ":" + std::to_string(spec.line) + ": page " + std::to_string(page) + " (" +
-         spec.program + ")";
+  // Compared as a number first: a page number outside the script (or no number) must
+  // not be cast.
+  const float at = state.DriverPage;
+  if (!(at >= 1 && at <= static_cast<float>(course.pages.size()))) return course.script.string() + ": " + failure.program;
+  const auto page = static_cast<size_t>(at);
+  const course::PageSpec& script_page = course.pages[page - 1];
+  return course.script.string() + ":" + std::to_string(script_page.line) + ": page " + std::to_string(page) +
+         " (" + script_page.program + ")";
 }
 
 std::string FailureText(const course::Course& course, const course::SessionResult& failure) {

@@ -214,16 +214,16 @@ FieldSetting PageRecord(const char* field, const toml::table& page, const TextSp
 }
 
 // text = "FILE" on a page: the file's span, and the page's range placed inside it.
-void PlacePageText(const toml::table& page, const toml::node& text, PageSpec& spec, Course& course,
+void PlacePageText(const toml::table& page, const toml::node& text, PageSpec& script_page, Course& course,
                    const Where& page_at) {
   const Where at{page_at.file, LineOf(text, page_at.line)};
   if (!text.is_string()) at.Fail("field text: expected a file name in quotes");
   const size_t index = FindOrAddTextFile(course, text.as_string()->get(), at);
   const TextSpan& span = course.text_spans[index];
   if (span.count == 0) at.Fail("field text: " + span.file.string() + " holds no records");
-  spec.text_span = index;
-  spec.fields.push_back(PageRecord("FirstRecord", page, span, page_at));
-  spec.fields.push_back(PageRecord("LastRecord", page, span, page_at));
+  script_page.text_span = index;
+  script_page.fields.push_back(PageRecord("FirstRecord", page, span, page_at));
+  script_page.fields.push_back(PageRecord("LastRecord", page, span, page_at));
 }
 
 void ReadCourseSection(const toml::table& section, Course& course, const Where& top) {

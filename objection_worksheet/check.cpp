@@ -23,7 +23,7 @@ class WorksheetCheck : public ObjectionWorksheet {
  public:
   explicit WorksheetCheck(PageCheck& check) : ObjectionWorksheet({check.machine(), check.state}), check_(check) {}
 
-  void Run(PageCheck& check);
+  void CheckPage(PageCheck& check);
 
  private:
   // A block from RecordPos, shown by `show`; false when it found no ">" before
@@ -61,7 +61,7 @@ bool WorksheetCheck::EndsBefore(const std::string& what, float limit, const std:
   return false;
 }
 
-void WorksheetCheck::Run(PageCheck& check) {
+void WorksheetCheck::CheckPage(PageCheck& check) {
   RecordPos = First();
   LastPos = state.LastRecord;
   // The instructions for the objections, then for the responses; rows 19-25.
@@ -103,7 +103,7 @@ void CheckWorksheetPage(PageCheck& check) {
                          "the worksheet's text (at least FirstRecord to FirstRecord + 64)"))
     return;
   try {
-    WorksheetCheck(check).Run(check);
+    WorksheetCheck(check).CheckPage(check);
   } catch (const rt::RuntimeError& e) {
     check.FieldError("LastRecord", std::string("the worksheet's blocks read past the course text: ") + e.what() +
                                        (e.subject.empty() ? "" : ", " + e.subject));

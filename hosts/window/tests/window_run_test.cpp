@@ -358,7 +358,9 @@ TEST_F(WindowRunTest, TheFirstWindowIsTheLargestMultipleThatFitsTheDisplay) {
     EXPECT_EQ(WindowSize(), size) << display << " " << options.size();
     // The picture's pixel centres keep their colours at twice the size (at 1x the 4:3
     // smoothing blends rows).
-    if (size.w == 1280) ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("start", {0, 0, size.w, size.h}, false));
+    if (size.w == 1280) {
+      ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("start", {0, 0, size.w, size.h}, false));
+    }
     course_.reset();
   }
 }
