@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
   try {
     course = course::LoadCourse(kCourse, app::IsLessonProgram);
   } catch (const course::CourseError& e) {
-    page_failed(e.what());
+    page_load_failed(e.what());
     return 2;
   }
   page_title(course.title.c_str());

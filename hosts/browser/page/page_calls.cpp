@@ -35,6 +35,8 @@ EM_JS(void, page_log, (const char* line), { Module.page.log(UTF8ToString(line));
 
 EM_JS(void, page_title, (const char* utf8), { Module.page.title(UTF8ToString(utf8)); });
 
+EM_JS(void, page_load_failed, (const char* message), { Module.page.loadFailed(UTF8ToString(message)); });
+
 EM_JS(void, page_failed, (const char* message), { Module.page.failed(UTF8ToString(message)); });
 
 EM_JS(int, page_progress_size, (const char* key), { return Module.page.progressSize(UTF8ToString(key)); });

@@ -32,6 +32,8 @@ void page_beep();
 void page_print(const char* bytes, int length, const char* view);
 void page_log(const char* line);
 void page_title(const char* utf8);
+// The course cannot start (its script cannot be read), or a run-time error ended it.
+void page_load_failed(const char* message);
 void page_failed(const char* message);
 // The learner's progress in the page's storage, under `key`: its size (-1 when none is
 // kept), then its bytes; a new value, with the page it was made at, the script's pages,

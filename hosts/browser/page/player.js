@@ -34,11 +34,19 @@ const ready = new Promise((resolve) => { markReady = resolve; });
 
 function status(text) { $('status').textContent = text; }
 
+// The course could not start (no bundle, a bad script): the reason over the stage.
 function failed(message) {
   console.error(message);
   const box = $('message');
   box.textContent = message;
   box.hidden = false;
+}
+
+// A run-time error: the screen keeps the run-time's message, as in the window; where
+// the page and what failed go to the console and the bar.
+function runFailed(message) {
+  console.error(message);
+  status(message);
 }
 
 // The player waits: for `ms` (< 0: until a key), ended early by a key if `untilKey`.
@@ -74,7 +82,8 @@ const page = {
     if (line.startsWith('end ')) status('The course has ended.');
   },
   title(text) { document.title = text; },
-  failed,
+  failed: runFailed,
+  loadFailed: failed,
   // The learner's progress (page_progress.h): a value the driver cannot use is kept
   // aside under the key and a mark, where it is not loaded again.
   progressSize(key) {
