@@ -15,40 +15,11 @@ import unittest
 import zlib
 
 sys.path.insert(0, os.path.dirname(__file__))
-from chromium import Browser, Site, press  # noqa: E402
+from chromium import Browser, Site, parse_keys, press, type_keys  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 DEMO = os.path.join(SOURCE, 'courses', 'demo')
 COURSE = PLAYER = None
-
-
-def parse_keys(text):
-    """A key script as ('key', NAME), ('snap', NAME), ('wait', MS) and ('ahead',) items."""
-    items = []
-    for line in text.splitlines():
-        if line.startswith('#'):
-            continue
-        at = 0
-        while at < len(line):
-            if line.startswith('{{', at):
-                items.append(('key', '{'))
-                at += 2
-            elif line[at] == '{':
-                end = line.index('}', at)
-                word = line[at + 1:end]
-                if word.startswith('snap '):
-                    items.append(('snap', word[5:]))
-                elif word.startswith('wait '):
-                    items.append(('wait', int(word[5:])))
-                elif word == 'ahead':
-                    items.append(('ahead',))
-                else:
-                    items.append(('key', word))
-                at = end + 1
-            else:
-                items.append(('key', 'Space' if line[at] == ' ' else line[at]))
-                at += 1
-    return items
 
 
 def read_png(path):
@@ -154,21 +125,7 @@ class CourseSite(unittest.TestCase):
         self.browser.open(self.site.url + query)
 
     def type_keys(self, items, on_snap=None):
-        """Types the items as a person would: each key once the course waits for it."""
-        ahead = False
-        for item in items:
-            if item[0] == 'key':
-                if not ahead:
-                    self.browser.evaluate('coursePlayer.idle()')
-                press(self.browser, item[1])
-                ahead = False
-            elif item[0] == 'ahead':
-                ahead = True
-            elif item[0] == 'wait':
-                time.sleep(item[1] / 1000)
-            elif item[0] == 'snap' and on_snap:
-                self.browser.evaluate('coursePlayer.idle()')
-                on_snap(item[1])
+        type_keys(self.browser, items, on_snap=on_snap)
 
     def keys_until_snap(self, name):
         return self.keys[:self.keys.index(('snap', name))]

@@ -169,3 +169,52 @@ def press(browser, name):
     browser.call('Input.dispatchKeyEvent', **down)
     browser.call('Input.dispatchKeyEvent', type='keyUp', key=event['key'], code=event['code'],
                  windowsVirtualKeyCode=event['windowsVirtualKeyCode'])
+
+
+def parse_keys(text):
+    """A key script as ('key', NAME), ('snap', NAME), ('wait', MS) and ('ahead',) items."""
+    items = []
+    for line in text.splitlines():
+        if line.startswith('#'):
+            continue
+        at = 0
+        while at < len(line):
+            if line.startswith('{{', at):
+                items.append(('key', '{'))
+                at += 2
+            elif line[at] == '{':
+                end = line.index('}', at)
+                word = line[at + 1:end]
+                if word.startswith('snap '):
+                    items.append(('snap', word[5:]))
+                elif word.startswith('wait '):
+                    items.append(('wait', int(word[5:])))
+                elif word == 'ahead':
+                    items.append(('ahead',))
+                else:
+                    items.append(('key', word))
+                at = end + 1
+            else:
+                items.append(('key', 'Space' if line[at] == ' ' else line[at]))
+                at += 1
+    return items
+
+
+def type_keys(browser, items, player='coursePlayer', on_snap=None):
+    """Types a key script's items as a person would: each key once the course waits for
+    it (a key after {ahead} at once), {wait MS} as real time; `on_snap` is called at
+    each {snap} once the course waits. `player` is where the page's coursePlayer is."""
+    ahead = False
+    for item in items:
+        if item[0] == 'key':
+            if not ahead:
+                browser.evaluate(f'Promise.resolve({player}.idle())')
+            press(browser, item[1])
+            ahead = False
+        elif item[0] == 'ahead':
+            ahead = True
+        elif item[0] == 'wait':
+            time.sleep(item[1] / 1000)
+        elif item[0] == 'snap' and on_snap:
+            browser.evaluate(f'Promise.resolve({player}.idle())')
+            on_snap(item[1])

@@ -20,8 +20,7 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 sys.path.insert(0, os.path.join(SOURCE, 'hosts', 'browser', 'tests'))
-from chromium import Browser, Site, press  # noqa: E402
-from browser_test import parse_keys  # noqa: E402
+from chromium import Browser, Site, parse_keys, press, type_keys  # noqa: E402
 
 DEMO = os.path.join(SOURCE, 'courses', 'demo')
 SCORM_AGAIN = os.path.join(HERE, 'node_modules', 'scorm-again', 'dist', 'scorm-again.js')
@@ -119,17 +118,7 @@ class Lms(Package):
         return self.browser.evaluate(f'Promise.resolve(frames[0].coursePlayer.{expression})')
 
     def type_keys(self, items):
-        ahead = False
-        for item in items:
-            if item[0] == 'key':
-                if not ahead:
-                    self.sco('idle()')
-                press(self.browser, item[1])
-                ahead = False
-            elif item[0] == 'ahead':
-                ahead = True
-            elif item[0] == 'wait':
-                time.sleep(item[1] / 1000)
+        type_keys(self.browser, items, player='frames[0].coursePlayer')
 
     def until(self, condition, what, timeout=30):
         deadline = time.monotonic() + timeout
