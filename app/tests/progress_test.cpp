@@ -399,7 +399,9 @@ TEST(Progress, ARunKilledAtAnyMomentLeavesTheProgressOfAHandOffWhole) {
   ASSERT_TRUE(ReadProgress(file).progress.finished);
   std::mt19937 random(15);
   std::set<int> pages_seen;
-  for (int run = 0; run < 40; ++run) {
+  // At least 40 kills; on a busy machine, whose runs take longer than the one timed,
+  // more, until they have fallen at two places at least (at most 200).
+  for (int run = 0; run < 200 && (run < 40 || pages_seen.size() < 2); ++run) {
     fs::remove(file);
     const pid_t pid = spawn();
     ASSERT_GT(pid, 0);

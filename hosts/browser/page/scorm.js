@@ -100,8 +100,10 @@ export function splitLearnerName(name) {
   return space < 0 ? { first: text, last: '' } : { first: text.slice(0, space).trim(), last: text.slice(space + 1) };
 }
 
-// The progress as suspend_data: deflated, then base64, behind a mark of the format.
+// The progress as suspend_data: deflated, then base64, behind a mark of the format;
+// or, when the page goes away before the deflating is done, the bytes as they are.
 const SUSPEND_MARK = 'z1:';
+const PLAIN_MARK = 'b1:';
 
 async function deflated(bytes, mode) {
   const stream = new Blob([bytes]).stream().pipeThrough(new (mode ? CompressionStream : DecompressionStream)('deflate-raw'));
@@ -118,10 +120,16 @@ export async function encodeSuspendData(bytes) {
   return SUSPEND_MARK + base64(await deflated(bytes, true));
 }
 
+export function encodePlainSuspendData(bytes) {
+  return PLAIN_MARK + base64(bytes);
+}
+
+const unbase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+
 export async function decodeSuspendData(text) {
-  if (!text || !text.startsWith(SUSPEND_MARK)) return null;
-  const packed = Uint8Array.from(atob(text.slice(SUSPEND_MARK.length)), (c) => c.charCodeAt(0));
-  return deflated(packed, false);
+  if (text?.startsWith(PLAIN_MARK)) return unbase64(text.slice(PLAIN_MARK.length));
+  if (!text?.startsWith(SUSPEND_MARK)) return null;
+  return deflated(unbase64(text.slice(SUSPEND_MARK.length)), false);
 }
 
 // An interaction line of the log: "interaction ID [correct|incorrect answer=WORD]
@@ -148,6 +156,7 @@ export class LmsSession {
     this.open = false;
     this.interactions = 0;
     this.saving = Promise.resolve();
+    this.unsaved = null;  // the value given last, until it is written
   }
 
   // Calls the API and logs any error it reports; returns the call's result.
@@ -190,22 +199,44 @@ export class LmsSession {
 
   // The page reached: its number, the progress (the whole value, or the value without
   // the screen when the whole does not fit), how far through the course, then Commit.
+  // Deflating takes a moment; a value the page closes on before that is written as it
+  // is (close).
   savePage(page, pages, progress, progressWithoutScreen) {
+    const value = { page, pages, progress, progressWithoutScreen };
+    this.unsaved = value;
     this.saving = this.saving.then(async () => {
-      let data = await encodeSuspendData(progress);
-      if (data.length > this.std.suspendLimit && progressWithoutScreen) {
-        data = await encodeSuspendData(progressWithoutScreen);
-      }
-      if (this.finished) return;
-      if (data.length <= this.std.suspendLimit) this.set('cmi.suspend_data', data);
-      else this.console.warn(`LMS: the progress (${data.length} characters) does not fit suspend_data`);
-      this.set(this.std.location, String(page).slice(0, this.std.locationLimit));
-      if (this.std.progressMeasure && pages > 0) {
-        this.set(this.std.progressMeasure, Math.min(1, Math.max(0, page / pages)).toFixed(4));
-      }
-      this.call('commit', '');
+      const data = await this.fitting([progress, progressWithoutScreen], encodeSuspendData);
+      if (!this.finished) this.write(value, data);
     });
     return this.saving;
+  }
+
+  // The first of the encoded values that fits suspend_data, or null.
+  async fitting(values, encode) {
+    for (const bytes of values) {
+      if (!bytes) continue;
+      const data = await encode(bytes);
+      if (data.length <= this.std.suspendLimit) return data;
+    }
+    return null;
+  }
+
+  // The page is going away and cannot wait for the deflating: the value as it is.
+  writeNow(value) {
+    const plain = [value.progress, value.progressWithoutScreen].filter(Boolean).map(encodePlainSuspendData);
+    this.write(value, plain.find((data) => data.length <= this.std.suspendLimit) ?? null);
+  }
+
+  write(value, data) {
+    const { page, pages, progress } = value;
+    if (this.unsaved === value) this.unsaved = null;
+    if (data) this.set('cmi.suspend_data', data);
+    else this.console.warn(`LMS: the progress (${progress.length} bytes) does not fit suspend_data`);
+    this.set(this.std.location, String(page).slice(0, this.std.locationLimit));
+    if (this.std.progressMeasure && pages > 0) {
+      this.set(this.std.progressMeasure, Math.min(1, Math.max(0, page / pages)).toFixed(4));
+    }
+    this.call('commit', '');
   }
 
   // One interaction for an answer of the learner's.
@@ -235,6 +266,7 @@ export class LmsSession {
   close(status, exit) {
     if (this.finished || !this.open) return;
     this.finished = true;
+    if (this.unsaved) this.writeNow(this.unsaved);
     this.set(this.std.status, status);
     this.set(this.std.exit, exit);
     this.set(this.std.sessionTime, this.std.time(Date.now() - this.started));

@@ -197,6 +197,24 @@ class Lms(Package):
         self.assertLess(len(kept), 4096)
         self.assertEqual(location, '3')
 
+    def test_a_page_closed_before_its_value_is_deflated_keeps_the_value_as_it_is(self):
+        self.browser.call('Page.navigate', url=f'{self.site.url}scorm2004/lms.html')
+        self.browser.wait_for_event('Page.loadEventFired')
+        kept, same, location, exit_status = self.browser.evaluate('''(async () => {
+            const { LmsSession, decodeSuspendData } = await import('./sco/scorm.js');
+            const api = new Scorm2004API({ autocommit: false, logLevel: 5 });
+            const session = new LmsSession(api, 'scorm2004');
+            await session.start();
+            const value = crypto.getRandomValues(new Uint8Array(3000));
+            session.savePage(5, 17, value, new Uint8Array(10));
+            session.suspend();  // as pagehide does, before the deflating is done
+            await session.saving;
+            const back = await decodeSuspendData(api.cmi.suspend_data);
+            return [api.cmi.suspend_data.slice(0, 3), back.every((b, i) => b === value[i]) && back.length === 3000,
+                    api.cmi.location, api.renderCMIToJSONObject().cmi.exit];
+        })()''')
+        self.assertEqual((kept, same, location, exit_status), ('b1:', True, '5', 'suspend'))
+
     def test_closing_the_frame_suspends_and_the_next_launch_resumes_at_the_page(self):
         # The last text page has handed off to the first box page, which waits for the
         # key that ends the text page: that hand-off is where the learner comes back.
