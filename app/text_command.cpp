@@ -72,17 +72,23 @@ int WriteTextSource(const std::string& file, const std::string& out) {
   return 0;
 }
 
-// Each record as "NNNN |text|", the text as UTF-8, so that trailing blanks show.
+// Each record as "NNNN |text|", the text as UTF-8, so that trailing blanks show. The
+// file is read a record at a time, up to LAST, whatever its size.
 int DumpText(const std::string& file, int first, int last) {
-  const auto records = ReadRecords(file);
-  if (!records) return 2;
-  const int count = static_cast<int>(records->size());
-  if (last <= 0 || last > count) last = count;
   if (first < 1) first = 1;
-  for (int n = first; n <= last; ++n) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%4d", n);
-    std::cout << number << " |" << rt::cp437::ToUtf8((*records)[static_cast<size_t>(n - 1)]) << "|\n";
+  int n = 0;
+  try {
+    course::ForEachCourseTextRecord(file, [&](std::string_view record) {
+      if (++n < first) return true;
+      char number[16];
+      std::snprintf(number, sizeof number, "%4d", n);
+      std::cout << number << " |" << rt::cp437::ToUtf8(record) << "|\n";
+      return last <= 0 || n < last;
+    });
+  } catch (const course::CourseError& e) {
+    std::cout.flush();
+    std::cerr << e.what() << '\n';
+    return 2;
   }
   return 0;
 }

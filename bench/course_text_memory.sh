@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Peak memory (maximum resident set, from GNU time) of a headless run whose course text
-# has the most records a course can have, 32,767, to its first screen.
+# has 100,000 records (more than the 32,767 a program can number), to its first screen.
 #   bench/course_text_memory.sh [PATH/TO/course] [RECORDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 course="$(realpath "${1:-build/course}")"
-records="${2:-32767}"
+records="${2:-100000}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 

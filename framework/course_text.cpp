@@ -2,37 +2,31 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "framework/runtime/cp437.h"
 #include "framework/runtime/files.h"
-#include "framework/runtime/whole_file.h"
 
 namespace course {
 namespace {
 
-// Record numbers are 16-bit: no program reads past record 32767, so no course text
-// is longer, and a source line holds at most 40 characters of up to 4 UTF-8 bytes and
-// a CR LF. Anything larger is refused before it is read, which keeps memory bounded.
-constexpr size_t kMostRecords = 32767;
+// A source line holds at most 40 characters of up to 4 UTF-8 bytes and a CR LF; a
+// longer line is an error however it is read, so no more of it is kept. Files are read
+// through a stream, a record or a line at a time: memory does not grow with the file.
 constexpr size_t kLongestSourceLine = rt::kRecordLength * 4 + 2;
 
-// The file's bytes, refused before they are read when there are more than `most_bytes`.
-std::string ReadWholeFile(const std::filesystem::path& path, size_t most_bytes) {
+// The file opened for reading; what is missing, a folder or a device is refused.
+std::ifstream OpenRegularFile(const std::filesystem::path& path) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
     throw CourseError(path.string() + ": " + ec.message());  // a loop of links, a name too long
   if (!std::filesystem::exists(status)) throw CourseError(path.string() + ": file not found");
   if (!std::filesystem::is_regular_file(status)) throw CourseError(path.string() + ": not a file");
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) throw CourseError(path.string() + ": cannot be read");
-  if (size > most_bytes)
-    throw CourseError(path.string() + ": larger than course text can be (at most " + std::to_string(kMostRecords) +
-                      " records)");
-  std::optional<std::string> bytes = rt::ReadWholeFile(path, most_bytes);
-  if (!bytes) throw CourseError(path.string() + ": cannot be read");
-  return std::move(*bytes);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw CourseError(path.string() + ": cannot be read");
+  return in;
 }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -44,6 +38,110 @@ std::string_view WithoutEndOfFileMark(std::string_view text) {
   return text;
 }
 
+
+// One line of a source without its '\n'. Only its first kLongestSourceLine + 1 bytes are
+// kept; `bytes` and `lead_bytes` (the bytes that start a UTF-8 character) count all of it.
+struct SourceLine {
+  std::string kept;
+  size_t bytes = 0, lead_bytes = 0;
+  bool ends_in_cr = false, last = false;  // last: no '\n' ends it, the file does
+  bool cut() const { return bytes > kept.size(); }
+};
+
+// The next line of `in`, or false at the end of the file.
+bool ReadLine(std::streambuf& in, SourceLine& line) {
+  line.kept.clear();
+  line.bytes = line.lead_bytes = 0;
+  int c;
+  while ((c = in.sbumpc()) != std::char_traits<char>::eof() && c != '\n') {
+    if (line.kept.size() <= kLongestSourceLine) line.kept += static_cast<char>(c);
+    ++line.bytes;
+    if ((c & 0xC0) != 0x80) ++line.lead_bytes;
+    line.ends_in_cr = c == '\r';
+  }
+  line.last = c == std::char_traits<char>::eof();
+  return !(line.last && line.bytes == 0);
+}
+
+// Whether the source is UTF-8, and its number of lines: a first pass, after which `in`
+// is back at its start. A line too long to be a record ends the pass, as it ends the
+// reading: the lines before it decide.
+struct SourceShape {
+  bool utf8 = true;
+  size_t lines = 0;
+};
+SourceShape ScanSource(std::istream& in) {
+  SourceShape shape;
+  SourceLine line;
+  while (ReadLine(*in.rdbuf(), line) && !line.cut()) {
+    shape.utf8 = shape.utf8 && rt::cp437::IsUtf8(line.kept);
+    ++shape.lines;
+  }
+  in.clear();
+  in.seekg(0);
+  return shape;
+}
+
+void ForEachSourceRecord(std::istream& in, const SourceShape& shape, const std::string& file_name,
+                         const RecordVisitor& visit) {
+  SourceLine line;
+  for (size_t number = 1; ReadLine(*in.rdbuf(), line); ++number) {
+    std::string_view source_line = line.kept;
+    if (line.last && !line.cut()) source_line = WithoutEndOfFileMark(source_line);
+    if (number == 1 && shape.utf8 && source_line.starts_with(kByteOrderMark))
+      source_line.remove_prefix(kByteOrderMark.size());
+    if (line.last && source_line.empty()) return;
+    if (source_line.ends_with('\r')) source_line.remove_suffix(1);
+    auto where = [&] { return file_name + ":" + std::to_string(number) + ": "; };
+    auto too_long = [&](size_t characters) {
+      return CourseError(where() + "the line has " + std::to_string(characters) + " characters; a record holds 40");
+    };
+    if (line.cut()) throw too_long((shape.utf8 ? line.lead_bytes : line.bytes) - (line.ends_in_cr ? 1 : 0));
+    size_t bad_column = 0;
+    auto bytes = shape.utf8 ? rt::cp437::FromUtf8(source_line, &bad_column) : std::string(source_line);
+    if (!bytes)
+      throw CourseError(where() + "character " + std::to_string(bad_column) + " is not in code page 437");
+    if (bytes->size() > rt::kRecordLength) throw too_long(bytes->size());
+    bytes->append(rt::kRecordLength - bytes->size(), ' ');
+    if (!visit(*bytes)) return;
+  }
+}
+
+// Record n is bytes 40(n-1) to 40n-1. What follows the last whole record, less a DOS
+// end-of-file mark, is one more record, padded with blanks.
+void ForEachRecordFileRecord(std::istream& in, const RecordVisitor& visit) {
+  std::string block(rt::kRecordLength * 1024, '\0');
+  for (;;) {
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    const auto got = static_cast<size_t>(in.gcount());
+    const size_t whole = got - got % rt::kRecordLength;
+    for (size_t at = 0; at < whole; at += rt::kRecordLength)
+      if (!visit(std::string_view(block).substr(at, rt::kRecordLength))) return;
+    if (got == block.size()) continue;
+    std::string tail(WithoutEndOfFileMark(std::string_view(block).substr(whole, got - whole)));
+    if (!tail.empty()) visit(tail.append(rt::kRecordLength - tail.size(), ' '));
+    return;
+  }
+}
+
+// Every record of the file in turn to `visit`; `reserve` is told first how many there are
+// at most.
+void VisitCourseText(const std::filesystem::path& path, const RecordVisitor& visit,
+                     const std::function<void(size_t)>& reserve) {
+  std::ifstream in = OpenRegularFile(path);
+  if (IsRecordFile(path)) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec) reserve(static_cast<size_t>(size) / rt::kRecordLength + 1);
+    ForEachRecordFileRecord(in, visit);
+  } else {
+    const SourceShape shape = ScanSource(in);
+    reserve(shape.lines);
+    ForEachSourceRecord(in, shape, path.string(), visit);
+  }
+  if (in.bad()) throw CourseError(path.string() + ": cannot be read");
+}
+
 }  // namespace
 
 bool IsRecordFile(const std::filesystem::path& path) {
@@ -53,27 +151,10 @@ bool IsRecordFile(const std::filesystem::path& path) {
 }
 
 void ParseCourseTextSource(std::string_view text, const std::string& file_name, rt::RecordFile& into) {
-  std::string_view rest = WithoutEndOfFileMark(text);
-  const bool utf8 = rt::cp437::IsUtf8(rest);
-  if (utf8 && rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
-  into.Reserve(static_cast<size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1);
-  for (size_t line = 1; !rest.empty(); ++line) {
-    const size_t end = std::min(rest.find('\n'), rest.size());
-    std::string_view source_line = rest.substr(0, end);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-    if (source_line.ends_with('\r')) source_line.remove_suffix(1);
-    auto where = [&] { return file_name + ":" + std::to_string(line) + ": "; };
-    size_t bad_column = 0;
-    auto bytes = utf8 ? rt::cp437::FromUtf8(source_line, &bad_column) : std::string(source_line);
-    if (!bytes)
-      throw CourseError(where() + "character " + std::to_string(bad_column) + " is not in code page 437");
-    if (bytes->size() > rt::kRecordLength)
-      throw CourseError(where() + "the line has " + std::to_string(bytes->size()) +
-                        " characters; a record holds 40");
-    if (line > kMostRecords)
-      throw CourseError(where() + "course text holds at most " + std::to_string(kMostRecords) + " records");
-    into.Append(*bytes);
-  }
+  std::istringstream in{std::string(text)};
+  const SourceShape shape = ScanSource(in);
+  into.Reserve(shape.lines);
+  ForEachSourceRecord(in, shape, file_name, [&into](std::string_view r) { return into.AppendRecords(r), true; });
 }
 
 rt::RecordFile ParseCourseTextSource(std::string_view text, const std::string& file_name) {
@@ -82,14 +163,10 @@ rt::RecordFile ParseCourseTextSource(std::string_view text, const std::string& f
   return records;
 }
 
-// Record n is bytes 40(n-1) to 40n-1. What follows the last whole record, less a DOS
-// end-of-file mark, is one more record, padded with blanks.
 void ParseRecordFile(std::string_view bytes, rt::RecordFile& into) {
-  const size_t whole = bytes.size() - bytes.size() % rt::kRecordLength;
-  const std::string_view tail = WithoutEndOfFileMark(bytes.substr(whole));
-  into.Reserve(whole / rt::kRecordLength + 1);
-  into.AppendRecords(bytes.substr(0, whole));
-  if (!tail.empty()) into.Append(tail);
+  std::istringstream in{std::string(bytes)};
+  into.Reserve(bytes.size() / rt::kRecordLength + 1);
+  ForEachRecordFileRecord(in, [&into](std::string_view r) { return into.AppendRecords(r), true; });
 }
 
 rt::RecordFile ParseRecordFile(std::string_view bytes) {
@@ -99,20 +176,19 @@ rt::RecordFile ParseRecordFile(std::string_view bytes) {
 }
 
 void ReadCourseText(const std::filesystem::path& path, rt::RecordFile& into) {
-  const bool record_file = IsRecordFile(path);
-  // A record file may end in a short last record and end-of-file marks.
-  const std::string bytes =
-      ReadWholeFile(path, record_file ? (kMostRecords + 1) * rt::kRecordLength : kMostRecords * kLongestSourceLine);
-  if (record_file)
-    ParseRecordFile(bytes, into);
-  else
-    ParseCourseTextSource(bytes, path.string(), into);
+  VisitCourseText(
+      path, [&into](std::string_view r) { return into.AppendRecords(r), true; },
+      [&into](size_t records) { into.Reserve(records); });
 }
 
 rt::RecordFile ReadCourseText(const std::filesystem::path& path) {
   rt::RecordFile records;
   ReadCourseText(path, records);
   return records;
+}
+
+void ForEachCourseTextRecord(const std::filesystem::path& path, const RecordVisitor& visit) {
+  VisitCourseText(path, visit, [](size_t) {});
 }
 
 std::string JoinRecords(const rt::RecordFile& records) { return std::string(records.bytes()); }

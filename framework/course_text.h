@@ -1,6 +1,7 @@
 // The course text file: fixed records of 40 characters, read by number from file 1.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,13 @@ rt::RecordFile ParseCourseTextSource(std::string_view text, const std::string& f
 void ParseRecordFile(std::string_view bytes, rt::RecordFile& into);
 rt::RecordFile ParseRecordFile(std::string_view bytes);
 bool IsRecordFile(const std::filesystem::path& path);
+
+// Called with each record in turn, 40 bytes padded with blanks; false stops the reading.
+using RecordVisitor = std::function<bool(std::string_view record)>;
+// Reads the course text file as ReadCourseText does, a record or a line at a time, so
+// that memory stays the same whatever the file's size; a file that is not a regular
+// file (a folder, a device) is refused.
+void ForEachCourseTextRecord(const std::filesystem::path& path, const RecordVisitor& visit);
 
 // The records as one file of 40-byte records.
 std::string JoinRecords(const rt::RecordFile& records);

@@ -61,6 +61,11 @@ bool PageCheck::NeedRecords(float first, float last, const std::string& field, c
     FieldError(field, use + " starts at record " + Number(first) + "; the course text starts at record 1");
     return false;
   }
+  // Record numbers are 16-bit: a course text may hold more, but no program reads them.
+  if (last > 32767 && RecordCount() > 32767) {
+    FieldError(field, use + " reaches record " + Number(last) + "; a program reads records 1 to 32767");
+    return false;
+  }
   if (last > static_cast<float>(RecordCount())) {
     FieldError(field, use + " reaches record " + Number(last) + ", past the end of the course text (" +
                           std::to_string(RecordCount()) + " records)");

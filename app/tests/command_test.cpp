@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,61 @@ TEST_F(CommandTest, TextBuildAndDumpConvertBothWays) {
   EXPECT_EQ(ran.status, 2);
   EXPECT_NE(ran.err.find("bad.txt:2: character 6 is not in code page 437"), std::string::npos) << ran.err;
   EXPECT_FALSE(std::filesystem::exists(folder_ / "bad.dat"));
+}
+
+// A course text may be longer than the 32767 records a program can number: it loads
+// whole, a page reads its record 32767, and the records past it are checked as out of
+// the programs' reach. The dump lists any range of a file of any length.
+TEST_F(CommandTest, CourseTextOfAHundredThousandRecords) {
+  std::string text;
+  for (int n = 1; n <= 100'000; ++n) text += "Record " + std::to_string(n) + "\n";
+  WriteFile(folder_ / "course.txt", text);
+  std::filesystem::copy(std::filesystem::path(COURSE_SOURCE_DIR) / "courses/demo/disk", folder_ / "disk",
+                        std::filesystem::copy_options::recursive);
+  auto course = [&](int record) {
+    return Script("[course]\ntext = \"course.txt\"\ndrives = { A = \"disk\" }\n[state]\nPersonFirstName = \"A\"\n"
+                  "PersonLastName = \"B\"\nPersonSex = \"F\"\nCustomerName = \"C\"\nProductName = \"D\"\n"
+                  "[[page]]\nprogram = \"text_page\"\nFirstRecord = " + std::to_string(record) +
+                  "\nLastRecord = " + std::to_string(record) + "\nStartRow = \"5\"\nWindowOption = \"OPEN\"\n");
+  };
+  WriteFile(folder_ / "keys", "{snap page}");
+  auto ran = RunCommand(COURSE_BINARY, {"run", course(32767), "--ui", "headless", "--keys", (folder_ / "keys").string(),
+                                        "--dump", (folder_ / "dump").string()});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_NE(ReadFile(folder_ / "dump/003-page.txt").find(" 32767 "), std::string::npos);  // the page's text is record 32767
+  ran = RunCommand(COURSE_BINARY, {"check", course(32767)});
+  EXPECT_EQ(ran.status, 0) << ran.out;
+  EXPECT_NE(ran.out.find("1 page, 100000 course text records: ok"), std::string::npos) << ran.out;
+  ran = RunCommand(COURSE_BINARY, {"check", course(32768)});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.out.find("the page's text reaches record 32768; a program reads records 1 to 32767"), std::string::npos)
+      << ran.out;
+
+  ASSERT_EQ(RunCommand(COURSE_BINARY, {"text", "build", (folder_ / "course.txt").string(),
+                                       (folder_ / "course.dat").string()}).status, 0);
+  auto line = [](int n) {
+    const std::string text = "Record " + std::to_string(n);
+    char number[16];
+    std::snprintf(number, sizeof number, "%4d", n);
+    return number + (" |" + text + std::string(40 - text.size(), ' ') + "|\n");
+  };
+  const struct {
+    std::vector<std::string> range;
+    std::string out;
+  } dumps[] = {
+      {{"32767", "32768"}, line(32767) + line(32768)},
+      {{"99999"}, line(99999) + line(100'000)},
+      {{"100000", "200000"}, line(100'000)},
+      {{"100001"}, ""},
+  };
+  for (const char* file : {"course.txt", "course.dat"})
+    for (const auto& d : dumps) {
+      std::vector<std::string> args{"text", "dump", (folder_ / file).string()};
+      args.insert(args.end(), d.range.begin(), d.range.end());
+      ran = RunCommand(COURSE_BINARY, args);
+      EXPECT_EQ(ran.status, 0) << ran.err;
+      EXPECT_EQ(ran.out, d.out) << file << " " << d.range.front();
+    }
 }
 
 TEST_F(CommandTest, CheckReportsACourseOrItsFirstFault) {

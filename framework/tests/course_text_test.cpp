@@ -36,6 +36,10 @@ TEST(CourseTextSource, BadLinesNameTheFileAndTheLine) {
       {"ok\n" + std::string(41, 'x') + "\n", "t.txt:2: the line has 41 characters; a record holds 40"},
       {"ok\nok\nsnow \xE2\x98\x83 man\n", "t.txt:3: character 6 is not in code page 437"},
       {"tab\there\n", "t.txt:1: character 4 is not in code page 437"},
+      // Lines too long to be kept whole are still counted in full, in characters.
+      {"ok\n" + std::string(1'000'000, 'x') + "\r\n", "t.txt:2: the line has 1000000 characters; a record holds 40"},
+      {"\xE2\x95\x91" + std::string(199, 'x') + "\n", "t.txt:1: the line has 200 characters; a record holds 40"},
+      {"\xDB" + std::string(199, 'x'), "t.txt:1: the line has 200 characters; a record holds 40"},
   };
   for (const auto& c : cases) {
     try {
