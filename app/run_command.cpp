@@ -208,6 +208,7 @@ std::unique_ptr<window::Window> OpenWindow(const RunOptions& o, const course::Co
   } catch (const ModuleError& e) {
     error = e.what();
   }
+  if (!window) run_folder.RemoveIfEmpty();
   if (!window && o.ui != Ui::kAuto) throw Refusal{"course run: cannot open a window: " + error};
   if (!window) std::cerr << "course run: no window (" << error << "); running headless\n";
   return window;

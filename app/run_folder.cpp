@@ -14,7 +14,7 @@ RunFolder::RunFolder(fs::path parent, std::string name) : parent_(std::move(pare
 const fs::path& RunFolder::Make() {
   if (!made_.empty()) return made_;
   std::error_code ec;
-  fs::create_directories(parent_, ec);
+  made_parent_ = fs::create_directories(parent_, ec);
   // mkdir fails on a name that is there already, so the name taken is this run's alone.
   for (int n = 1; n <= 1000; ++n) {
     const fs::path folder = parent_ / (n == 1 ? name_ : name_ + "-" + std::to_string(n));
@@ -22,6 +22,15 @@ const fs::path& RunFolder::Make() {
     if (errno != EEXIST) throw std::runtime_error(folder.string() + ": " + std::strerror(errno));
   }
   throw std::runtime_error((parent_ / name_).string() + ": a thousand runs of that second are there already");
+}
+
+void RunFolder::RemoveIfEmpty() {
+  std::error_code ec;
+  if (made_.empty() || !fs::is_empty(made_, ec) || ec) return;
+  if (!fs::remove(made_, ec)) return;
+  made_.clear();
+  if (made_parent_ && fs::is_empty(parent_, ec) && !ec) fs::remove(parent_, ec);
+  made_parent_ = false;
 }
 
 }  // namespace app

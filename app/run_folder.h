@@ -14,11 +14,16 @@ class RunFolder {
   RunFolder(std::filesystem::path parent, std::string name);
   // The folder, made on the first call; throws std::runtime_error when it cannot be.
   const std::filesystem::path& Make();
+  // A folder made but still empty (for a window that then could not open) goes again,
+  // with the runs folder when this run made it, and a later Make claims a name afresh,
+  // so that no empty run folder is left behind.
+  void RemoveIfEmpty();
 
  private:
   std::filesystem::path parent_;
   std::string name_;
   std::filesystem::path made_;
+  bool made_parent_ = false;
 };
 
 }  // namespace app

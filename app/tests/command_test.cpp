@@ -164,6 +164,18 @@ TEST_F(CommandTest, AutoRunsHeadlessWhenTheDisplayCannotBeReached) {
   EXPECT_NE(ran.out.find("snapshots in"), std::string::npos) << ran.out;
 }
 
+// A window that cannot open leaves no empty run folder behind it.
+TEST_F(CommandTest, AWindowThatCannotOpenLeavesNoRunFolder) {
+  const std::string course = Script("[course]\ntext = \"course.txt\"\n[[page]]\nprogram = \"continue_page\"\n");
+  WriteFile(folder_ / "walkthrough.keys", " ");
+  for (const char* ui : {"auto", "window"}) {
+    RunCommand("/usr/bin/env", {"-u", "WAYLAND_DISPLAY", "DISPLAY=:97", COURSE_BINARY, "run", course, "--ui", ui,
+                                "--dump", (folder_ / ui).string()},
+               "", folder_.path());
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "runs")) << ui;
+  }
+}
+
 // The window and the PDF sink are modules: a headless run loads neither SDL nor cairo
 // (the dynamic loader's own trace says what it loads), and --printer-pdf opens the
 // PDF module when it is asked for.
