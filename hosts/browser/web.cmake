@@ -26,7 +26,7 @@ course_library(runtime framework/runtime EXCLUDE png.cpp screen_png.cpp printer_
 course_library(browser hosts/browser DEPS runtime)
 # The page calls (EM_JS) are imports, not symbols an archive would be searched for:
 # they go straight into the player.
-course_library(browser_page hosts/browser/page DEPS browser EXCLUDE page_calls.cpp)
+course_library(browser_page hosts/browser/page DEPS browser framework EXCLUDE page_calls.cpp)
 course_library(framework framework DEPS runtime)
 course_library(course_driver course_driver DEPS framework tomlplusplus_headers)
 set(COURSE_PROGRAMS learner_setup text_page box_page process_diagram picture_page
@@ -37,7 +37,7 @@ endforeach()
 
 set(player_dir ${CMAKE_BINARY_DIR}/player)
 add_executable(course_player app/programs.cpp app/run_failure.cpp app/browser/player_main.cpp hosts/browser/page/page_calls.cpp)
-target_include_directories(course_player PRIVATE ${CMAKE_SOURCE_DIR})
+course_include_path(course_player course app PRIVATE)
 target_link_libraries(course_player PRIVATE browser_page course_driver ${COURSE_PROGRAMS})
 target_link_options(course_player PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sTOTAL_STACK=1048576
