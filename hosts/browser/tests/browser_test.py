@@ -181,6 +181,35 @@ class Walkthrough(CourseSite):
         self.assertFalse(self.browser.evaluate("document.getElementById('print').hidden"))
 
 
+class PrinterFailure(CourseSite):
+    def test_a_printer_offline_or_out_of_paper_ends_the_worksheet_as_headless(self):
+        # The walk to the end of the worksheet, whose print-out fails; the continue page
+        # after it waits with the worksheet's printer message on the screen.
+        stop = self.keys.index(('snap', 'crossword-grid')) - 1
+        self.assertEqual(self.keys[stop], ('key', 'Space'))
+        with open(os.path.join(DEMO, 'walkthrough.keys'), encoding='utf-8') as f:
+            walkthrough = f.read()
+        before_crossword = walkthrough[:walkthrough.index('{Space}\n{snap crossword-grid}')]
+        keys = os.path.join(self.folder.name, 'printer-fails.keys')
+        with open(keys, 'w', encoding='utf-8') as f:
+            f.write(before_crossword + '{wait 20000}{snap printer-failed}\n')
+        for failure in ('offline', 'paper'):
+            with self.subTest(failure):
+                dump = os.path.join(self.folder.name, 'printer-' + failure)
+                subprocess.run([COURSE, 'run', DEMO, '--ui', 'headless', '--keys', keys, '--dump', dump,
+                                '--printer-fail', failure], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               cwd=self.folder.name)
+                [png] = [f for f in os.listdir(dump) if f.endswith('-printer-failed.png')]
+                self.browser = Browser()  # of its own: a walk leaves its progress in the browser
+                self.addCleanup(self.browser.close)
+                self.open('?printer=' + failure)
+                self.type_keys(self.keys[:stop])
+                self.browser.evaluate('coursePlayer.idle()')
+                self.assertIn('A printer error has been detected', self.browser.evaluate('coursePlayer.text()'))
+                self.assertEqual(self.browser.picture(), read_png(os.path.join(dump, png)))
+                self.assertTrue(self.browser.evaluate("document.getElementById('print').hidden"))
+
+
 class Resume(CourseSite):
     def test_a_reload_in_the_middle_resumes_with_y_and_ends_as_the_walk_without_a_break(self):
         # The page is reloaded where the box pages' program waits for the Space that

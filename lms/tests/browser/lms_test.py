@@ -13,6 +13,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import tomllib
 import unittest
 import xml.etree.ElementTree as ElementTree
 import zipfile
@@ -26,6 +27,7 @@ DEMO = os.path.join(SOURCE, 'courses', 'demo')
 SCORM_AGAIN = os.path.join(HERE, 'node_modules', 'scorm-again', 'dist', 'scorm-again.js')
 COURSE = PLAYER = None
 STANDARDS = ('scorm2004', 'scorm12')
+LOCATION = {'scorm2004': 'cmi.location', 'scorm12': 'cmi.core.lesson_location'}
 LEARNER = 'Morgan, Pat'  # the walkthrough's learner, as an LMS sends the name
 
 # What the walkthrough answers, as the course's log reports it.
@@ -41,6 +43,12 @@ INTERACTIONS = [
     ('page17-5-down', 'incorrect', 'LISTEN', 'LIST'),
     ('page17-5-down', 'correct', 'LISTEN', 'LISTEN'),
 ]
+
+
+def first_page_of(program):
+    """The number of the demo's first page of a program, counting from 1."""
+    with open(os.path.join(DEMO, 'course.toml'), 'rb') as f:
+        return 1 + [page['program'] for page in tomllib.load(f)['page']].index(program)
 
 
 def walkthrough_without_names():
@@ -225,6 +233,12 @@ class Lms(Package):
                 self.type_keys(keys[:keys.index(('snap', 'text-clear-yes'))])
                 self.sco('idle()')
                 left = self.sco('text()')
+                # The page's progress is written once it is deflated, the location last.
+                # A close before that keeps the value as it is (another case), which in
+                # SCORM 1.2 is too long for suspend_data with its screen.
+                page = str(first_page_of('box_page'))
+                self.until(f'lmsCalls.some((c) => c[1] === "{LOCATION[standard]}" && c[2] === "{page}")',
+                           f'page {page} was not saved')
                 self.browser.evaluate('closeSco()')
                 self.until('lmsCalls.some((c) => c[0] === "Terminate" || c[0] === "LMSFinish")', 'no Terminate')
                 kept = self.kept()
