@@ -1,10 +1,15 @@
-// The modules beside the course binary (the window, the PDF sink), opened only when a
-// run needs them, so that a run loads no library it does not use.
+// The modules of the course command (the window, the PDF sink, the LMS package), opened
+// only when a run needs them, so that a run loads no library it does not use. They are
+// built beside the binary and installed in PREFIX/lib/course.
 #pragma once
 #include <stdexcept>
 #include <string>
 
 namespace app {
+
+// The modules' folder of an installed command, from the prefix (the install rules use
+// the same).
+inline constexpr const char* kInstalledModuleFolder = "lib/course";
 
 // A module that cannot be opened, or lacks its entry point; the message says which.
 class ModuleError : public std::runtime_error {
@@ -12,8 +17,8 @@ class ModuleError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The address of `entry` in the module file `file` beside the course binary; the
-// module stays loaded for the rest of the process.
+// The address of `entry` in the module file `file` (beside the course binary, else in
+// the installed modules' folder); the module stays loaded for the rest of the process.
 void* OpenModuleEntry(const char* file, const char* entry);
 
 template <class Entry>

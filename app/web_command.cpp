@@ -28,15 +28,15 @@ bool IsPlayer(const fs::path& folder) {
   return true;
 }
 
-// --player DIR, else the web build of this checkout, else an installed player beside
-// the command (../share/course/player).
+// --player DIR, else the player installed with the command (PREFIX/share/course/player
+// for PREFIX/bin/course), else the web build of the checkout it was built from.
 std::optional<fs::path> FindPlayer(const std::string& given) {
   if (!given.empty()) return IsPlayer(given) ? std::optional<fs::path>(given) : std::nullopt;
   std::vector<fs::path> places;
-  if (*COURSE_PLAYER_DIR) places.emplace_back(COURSE_PLAYER_DIR);
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) places.push_back(self.parent_path().parent_path() / "share" / "course" / "player");
+  if (*COURSE_PLAYER_DIR) places.emplace_back(COURSE_PLAYER_DIR);
   for (const fs::path& place : places)
     if (IsPlayer(place)) return place;
   return std::nullopt;

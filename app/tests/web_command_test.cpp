@@ -55,7 +55,7 @@ TEST_F(WebCommandTest, TheSiteHoldsThePlayerAndEveryFileTheCourseReads) {
 
   const auto files = Unbundle(ReadFile(folder_ / "site" / "course.bundle"));
   std::map<std::string, std::string> expected{{"course.toml", ReadFile(demo / "course.toml")}};
-  for (const fs::path folder : {demo / "text", demo / "disk"})
+  for (const fs::path& folder : {demo / "text", demo / "disk"})
     for (const auto& entry : fs::directory_iterator(folder))
       expected[fs::relative(entry.path(), demo).generic_string()] = ReadFile(entry.path());
   EXPECT_EQ(files, expected) << "the script, its text files, and the drive folder with the logo";
