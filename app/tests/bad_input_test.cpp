@@ -22,10 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using course::testing::ReadFile;
-using course::testing::RunCommand;
-using course::testing::TempFolder;
-using course::testing::WriteFile;
+using namespace course::testing;  // temp folders, files, running the command
 
 // The parts of the trial course a case changes; the rest is a course of one text page
 // that needs no sign-on.

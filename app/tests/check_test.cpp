@@ -12,10 +12,7 @@
 
 namespace {
 
-using course::testing::ReadFile;
-using course::testing::RunCommand;
-using course::testing::TempFolder;
-using course::testing::WriteFile;
+using namespace course::testing;  // temp folders, files, running the command
 
 namespace fs = std::filesystem;
 

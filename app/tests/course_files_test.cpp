@@ -9,10 +9,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using course::testing::ReadFile;
-using course::testing::RunCommand;
-using course::testing::TempFolder;
-using course::testing::WriteFile;
+using namespace course::testing;  // temp folders, files, running the command
 
 const fs::path kDemo = fs::path(COURSE_SOURCE_DIR) / "courses/demo";
 

@@ -9,9 +9,7 @@
 
 namespace {
 
-using course::testing::ReadFile;
-using course::testing::RunCommand;
-using course::testing::TempFolder;
+using namespace course::testing;  // temp folders, files, running the command
 
 const std::string kDemo = std::string(COURSE_SOURCE_DIR) + "/courses/demo";
 

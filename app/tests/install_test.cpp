@@ -10,10 +10,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using course::testing::ReadFile;
-using course::testing::RunCommand;
-using course::testing::TempFolder;
-using course::testing::WriteFile;
+using namespace course::testing;  // temp folders, files, running the command
 
 TEST(InstallTest, TheInstalledCommandRunsFromItsPrefixAlone) {
   const TempFolder prefix("course-install-test");

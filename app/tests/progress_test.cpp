@@ -24,10 +24,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using course::testing::ReadFile;
-using course::testing::RunCommand;
-using course::testing::TempFolder;
-using course::testing::WriteFile;
+using namespace course::testing;  // temp folders, files, running the command
 
 const std::string kDemo = std::string(COURSE_SOURCE_DIR) + "/courses/demo";
 // The walkthrough's learner, whose names come first on the sign-on.

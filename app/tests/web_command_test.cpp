@@ -11,10 +11,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using course::testing::ReadFile;
-using course::testing::RunCommand;
-using course::testing::TempFolder;
-using course::testing::WriteFile;
+using namespace course::testing;  // temp folders, files, running the command
 
 // The files of a bundle by name: "course-bundle 1", then SIZE NAME, the bytes and a
 // line end for each.

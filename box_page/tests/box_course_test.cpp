@@ -13,9 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using course::testing::ReadFile;
-using course::testing::RunCommand;
-using course::testing::WriteFile;
+using namespace course::testing;  // temp folders, files, running the command
 
 class BoxCourse : public ::testing::Test {
  protected:

@@ -12,9 +12,7 @@
 namespace crossword::testing {
 namespace {
 
-using course::testing::RunCommand;
-using course::testing::TempFolder;
-using course::testing::WriteFile;
+using namespace course::testing;  // temp folders, files, running the command
 
 // A page of the rules: grid rows, the end marker and answers, blank records up to the
 // 22nd, and `clues` clue records from the 23rd, the first a heading.

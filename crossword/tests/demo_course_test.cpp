@@ -11,10 +11,7 @@
 namespace crossword::testing {
 namespace {
 
-using course::testing::ReadFile;
-using course::testing::RunCommand;
-using course::testing::TempFolder;
-using course::testing::WriteFile;
+using namespace course::testing;  // temp folders, files, running the command
 
 const std::filesystem::path kDemo = std::filesystem::path(COURSE_SOURCE_DIR) / "courses/demo";
 // The demo's crossword pages and keys, as the demo course has them.

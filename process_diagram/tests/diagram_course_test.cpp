@@ -12,10 +12,7 @@
 namespace process_diagram::testing {
 namespace {
 
-using course::testing::ReadFile;
-using course::testing::RunCommand;
-using course::testing::TempFolder;
-using course::testing::WriteFile;
+using namespace course::testing;  // temp folders, files, running the command
 
 const std::string kDemo = std::string(COURSE_SOURCE_DIR) + "/courses/demo";
 

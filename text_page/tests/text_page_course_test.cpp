@@ -15,10 +15,7 @@
 
 namespace {
 
-using course::testing::ReadFile;
-using course::testing::RunCommand;
-using course::testing::TempFolder;
-using course::testing::WriteFile;
+using namespace course::testing;  // temp folders, files, running the command
 namespace fs = std::filesystem;
 
 const rt::ColourImage kBullet{3, 2, {2, 3, 1, 3, 0, 2}};
