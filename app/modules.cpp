@@ -7,14 +7,13 @@
 namespace app {
 namespace fs = std::filesystem;
 
-namespace {
-
-// The folder of the running binary.
 fs::path BinaryFolder() {
   std::error_code ec;
   const fs::path binary = fs::read_symlink("/proc/self/exe", ec);
   return ec ? fs::path(".") : binary.parent_path();
 }
+
+namespace {
 
 // Where a module is: beside the binary in a build, in PREFIX/lib/course when installed
 // (PREFIX/bin/course). The first place that holds the file is the one opened.

@@ -2,6 +2,7 @@
 // only when a run needs them, so that a run loads no library it does not use. They are
 // built beside the binary and installed in PREFIX/lib/course.
 #pragma once
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +11,10 @@ namespace app {
 // The modules' folder of an installed command, from the prefix (the install rules use
 // the same).
 inline constexpr const char* kInstalledModuleFolder = "lib/course";
+
+// The folder of the running course binary ("." when it cannot be told): PREFIX/bin
+// when installed, where PREFIX/share holds the player too.
+std::filesystem::path BinaryFolder();
 
 // A module that cannot be opened, or lacks its entry point; the message says which.
 class ModuleError : public std::runtime_error {

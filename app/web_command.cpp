@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/modules.h"
 #include "app/programs.h"
 #include "course_driver/course_script.h"
 
@@ -32,10 +33,7 @@ bool IsPlayer(const fs::path& folder) {
 // for PREFIX/bin/course), else the web build of the checkout it was built from.
 std::optional<fs::path> FindPlayer(const std::string& given) {
   if (!given.empty()) return IsPlayer(given) ? std::optional<fs::path>(given) : std::nullopt;
-  std::vector<fs::path> places;
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) places.push_back(self.parent_path().parent_path() / "share" / "course" / "player");
+  std::vector<fs::path> places = {BinaryFolder().parent_path() / "share" / "course" / "player"};
   if (*COURSE_PLAYER_DIR) places.emplace_back(COURSE_PLAYER_DIR);
   for (const fs::path& place : places)
     if (IsPlayer(place)) return place;
