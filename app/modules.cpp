@@ -18,8 +18,9 @@ namespace {
 // Where a module is: beside the binary in a build, in PREFIX/lib/course when installed
 // (PREFIX/bin/course). The first place that holds the file is the one opened.
 fs::path ModulePath(const char* file) {
-  const fs::path beside = BinaryFolder() / file;
-  const fs::path installed = BinaryFolder().parent_path() / kInstalledModuleFolder / file;
+  const fs::path folder = BinaryFolder();
+  const fs::path beside = folder / file;
+  const fs::path installed = folder.parent_path() / kInstalledModuleFolder / file;
   std::error_code ec;
   return !fs::exists(beside, ec) && fs::exists(installed, ec) ? installed : beside;
 }

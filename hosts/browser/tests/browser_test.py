@@ -92,7 +92,7 @@ class CourseSite(unittest.TestCase):
         site = os.path.join(cls.folder.name, 'site')
         subprocess.run([COURSE, 'web', DEMO, site, '--player', PLAYER], check=True, stdout=subprocess.DEVNULL)
         with open(os.path.join(DEMO, 'walkthrough.keys'), encoding='utf-8') as f:
-            walkthrough = f.read()
+            cls.walkthrough = walkthrough = f.read()
         cls.keys = parse_keys(walkthrough)
         # Two headless walks for reference. A {snap} is taken at the program's next
         # wait, which may be a poll that throws typed-ahead keys away or a counting
@@ -187,9 +187,7 @@ class PrinterFailure(CourseSite):
         # after it waits with the worksheet's printer message on the screen.
         stop = self.keys.index(('snap', 'crossword-grid')) - 1
         self.assertEqual(self.keys[stop], ('key', 'Space'))
-        with open(os.path.join(DEMO, 'walkthrough.keys'), encoding='utf-8') as f:
-            walkthrough = f.read()
-        before_crossword = walkthrough[:walkthrough.index('{Space}\n{snap crossword-grid}')]
+        before_crossword = self.walkthrough[:self.walkthrough.index('{Space}\n{snap crossword-grid}')]
         keys = os.path.join(self.folder.name, 'printer-fails.keys')
         with open(keys, 'w', encoding='utf-8') as f:
             f.write(before_crossword + '{wait 20000}{snap printer-failed}\n')

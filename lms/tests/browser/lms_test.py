@@ -45,10 +45,10 @@ INTERACTIONS = [
 ]
 
 
-def first_page_of(program):
-    """The number of the demo's first page of a program, counting from 1."""
+def demo_programs():
+    """The program of each page of the demo's script, in order."""
     with open(os.path.join(DEMO, 'course.toml'), 'rb') as f:
-        return 1 + [page['program'] for page in tomllib.load(f)['page']].index(program)
+        return [page['program'] for page in tomllib.load(f)['page']]
 
 
 def walkthrough_without_names():
@@ -154,18 +154,17 @@ class Lms(Package):
                 if standard == 'scorm2004':
                     self.assertEqual(kept['completion_status'], 'completed')
                     self.assertRegex(self.calls('cmi.session_time')[-1], r'^PT\d+H\d+M\d+(\.\d{1,2})?S$')
-                    locations = self.calls('cmi.location')
                     measures = [float(v) for v in self.calls('cmi.progress_measure')]
                     self.assertEqual(measures, sorted(measures))
                     self.assertEqual(measures[-1], 1.0)
                 else:
                     self.assertEqual(kept['core']['lesson_status'], 'completed')
                     self.assertRegex(self.calls('cmi.core.session_time')[-1], r'^\d{2,4}:\d{2}:\d{2}(\.\d{1,2})?$')
-                    locations = self.calls('cmi.core.lesson_location')
                     self.assertTrue(all(len(v) <= 4096 for v in self.calls('cmi.suspend_data')))
                 self.assertEqual(self.interactions(standard), INTERACTIONS)
-                pages = len(re.findall(r'^\[\[page\]\]', open(os.path.join(DEMO, 'course.toml')).read(), re.M))
+                pages = len(demo_programs())
                 # Every page in turn; the finished course is kept at its last page.
+                locations = self.calls(LOCATION[standard])
                 self.assertEqual([int(v) for v in locations], list(range(1, pages + 1)) + [pages])
                 self.browser.evaluate('closeSco(); lmsCalls.length = 0')
 
@@ -236,7 +235,7 @@ class Lms(Package):
                 # The page's progress is written once it is deflated, the location last.
                 # A close before that keeps the value as it is (another case), which in
                 # SCORM 1.2 is too long for suspend_data with its screen.
-                page = str(first_page_of('box_page'))
+                page = str(1 + demo_programs().index('box_page'))
                 self.until(f'lmsCalls.some((c) => c[1] === "{LOCATION[standard]}" && c[2] === "{page}")',
                            f'page {page} was not saved')
                 self.browser.evaluate('closeSco()')
