@@ -213,8 +213,11 @@ bool WindowHost::Hold(rt::Machine& machine) {
   return !closed_;
 }
 
-// Another machine comes: its screen is drawn whole, whatever its revision.
+// Another machine comes: its screen is drawn whole, whatever its revision and whatever
+// it reports changed (a blank screen reports nothing, and the last one's picture would
+// stay under it).
 void WindowHost::ShowAfresh() {
+  picture_ = {};
   shown_revision_.reset();
   draw_all_ = true;
 }

@@ -592,4 +592,55 @@ TEST_F(WindowRunTest, TheLearnersProgressIsKeptInTheStateFolderAndOfferedBack) {
             std::string::npos);
 }
 
+// course run --watch in the window: a change that breaks the course puts the checker's
+// messages over a blank screen in the same window, and the mended course starts again
+// there, showing the change. The starter course, copied into the test's folder so that
+// the test can change its script.
+TEST_F(WindowRunTest, AWatchedCourseShowsItsFaultsInTheWindowAndStartsAgainWhenMended) {
+  const fs::path course = folder_ / "course", script = course / "course.toml";
+  ASSERT_EQ(xtest::Run(std::string(COURSE_BINARY) + " new " + course.string() + " 2>&1").status, 0);
+  const std::string original = ReadFile(script), title = "title = \"My course\"";
+  const size_t at = original.find(title);
+  ASSERT_NE(at, std::string::npos);
+  auto with_title = [&](const std::string& line) { return std::string(original).replace(at, title.size(), line); };
+  // The sign-on of the course as mended, then as it is, headless: what the window shows.
+  course::testing::WriteFile(script, with_title("title = \"A watched course\""));
+  ASSERT_NO_FATAL_FAILURE(TakeHeadlessSnapshots(course.string(), "/dev/null"));
+  snapshots_["mended"] = snapshots_["end"];
+  fs::remove_all(folder_ / "headless");
+  course::testing::WriteFile(script, original);
+  ASSERT_NO_FATAL_FAILURE(TakeHeadlessSnapshots(course.string(), "/dev/null"));
+
+  ASSERT_NO_FATAL_FAILURE(StartCourse({"--watch"}));
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("end", {0, 0, 1280, 960}, false));
+
+  // Broken: the script's string does not end. The window holds a blank screen under a
+  // note of a heading and the message in rows of 80 characters.
+  course::testing::WriteFile(script, with_title("title = \"My course"));
+  std::string message;
+  for (auto end = std::chrono::steady_clock::now() + 20s; message.empty() && std::chrono::steady_clock::now() < end;) {
+    std::this_thread::sleep_for(100ms);
+    const std::string err = Errors();
+    const std::string heading = "it starts again when a file changes:\n";
+    if (const size_t from = err.find(heading); from != std::string::npos && err.back() == '\n')
+      message = err.substr(from + heading.size(), err.find('\n', from + heading.size()) - from - heading.size());
+  }
+  ASSERT_NE(message.find("course.toml:11:"), std::string::npos) << Errors();
+  Snapshot blank{snapshots_["end"].png, {}};
+  std::fill(blank.png.rgba.begin(), blank.png.rgba.end(), rt::kColours[0]);
+  snapshots_["blank"] = blank;
+  const int note_lines = 1 + static_cast<int>((message.size() + 79) / 80);
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("blank", {0, 0, 1280, 960}, false, false, note_lines));
+
+  // Mended: the same window, the course from its start with the new title.
+  const std::string window = window_id_;
+  course::testing::WriteFile(script, with_title("title = \"A watched course\""));
+  ASSERT_NO_FATAL_FAILURE(ExpectWindowShows("mended", {0, 0, 1280, 960}, false));
+  EXPECT_EQ(xtest::Run("xdotool search --onlyvisible --pid " + std::to_string(course_->pid())).text, window + "\n");
+  EXPECT_TRUE(course_->running());
+
+  course_->Signal(SIGTERM);
+  EXPECT_EQ(course_->Wait(20s), 0) << Errors();
+}
+
 }  // namespace
