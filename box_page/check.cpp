@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "framework/contrast.h"
+
 namespace box_page {
 
 using course::Number;
@@ -45,6 +47,26 @@ void CheckLines(course::PageCheck& check, int layout) {
   }
 }
 
+// The text in Colour15: the title and the prompt on black, each box's group on the
+// box's own colour, which the layout fixes, and the joined line on Colour04. On a box
+// where no colour reads well that also reads on black (as Colour15 must, for the
+// title), no choice of the course's could do better: it is not looked at.
+void CheckColours(course::PageCheck& check, int layout) {
+  const course::CourseState& s = check.state;
+  const course::TextColour text = course::ForegroundOf(s.Colour15, "Colour15");
+  const LayoutPlan plan = PlanLayout(layout);
+  if (plan.title) check.TextContrast("the title", kTitleRow, kTitleRow + 1, text, course::kBlack);
+  check.TextContrast("the prompt", rt::kRows, rt::kRows, text, course::kBlack);
+  for (const BoxPlace& box : plan.boxes) {
+    if (box.joined_line)
+      check.TextContrast("the joined line", box.top + 1, box.top + 1, text, course::BackgroundOf(s.Colour04, "Colour04"));
+    const int first_row = box.group_top + 1, last_row = first_row + static_cast<int>(box.span);
+    if (course::SomeColourReadsOn({box.colour & 7, 0}))
+      check.TextContrast("the text in the " + std::string(course::ColourName(box.colour & 7)) + " box", first_row,
+                         last_row, text, {box.colour & 7, ""});
+  }
+}
+
 }  // namespace
 
 void CheckBoxPage(course::PageCheck& check) {
@@ -68,6 +90,7 @@ void CheckBoxPage(course::PageCheck& check) {
                                          ": a box page does not stop at LastRecord, so it also shows " +
                                          check.RecordsName(std::max(s.LastRecord + 1, first), last_shown));
   CheckLines(check, static_cast<int>(layout));
+  CheckColours(check, static_cast<int>(layout));
   check.Draws(course::kTextScreen);
   // Every box ends with a key of its own, the last one too.
   check.EndsWithKey();

@@ -465,7 +465,9 @@ void SetDriverDefaults(CourseState& s) {
   s.WaitTermB = 0;
   s.WaitTermC = 1;
   s.WaitTermD = 2;
-  // Colours that read well on the 80-column form and the graphics pages.
+  // Starting colours. Where a page's text in them stands out by less than 4.5:1
+  // (Colour02 in the worksheet and the crossword, DrawColourB in the diagram),
+  // `course check` says so, and the course sets its own on those pages.
   s.Colour01 = 1;  s.Colour02 = 2;  s.Colour03 = 14; s.Colour04 = 4;  s.Colour05 = 5;
   s.Colour07 = 7;  s.Colour08 = 1;  s.Colour11 = 14; s.Colour12 = 11; s.Colour13 = 13;
   s.Colour15 = 15; s.Colour16 = 1;  s.Colour19 = 19;

@@ -37,6 +37,28 @@ void CheckClueLines(PageCheck& check) {
   }
 }
 
+// The text in the colours the page's fields choose: the grid's numbers and letters, the clue list on black and, once
+// scrolled, on Colour08, the hint, and the prompts and answers of rows 24 and 25.
+void CheckColours(PageCheck& check, int grid_rows) {
+  using course::BackgroundOf;
+  using course::ForegroundOf;
+  const course::CourseState& s = check.state;
+  const course::TextColour scrolled = BackgroundOf(s.Colour08, "Colour08"), black = course::kBlack;
+  const course::TextColour letters = ForegroundOf(s.Colour15, "Colour15"), numbers = ForegroundOf(s.Colour07, "Colour07");
+  const int grid_bottom = 2 * grid_rows + 1;
+  check.TextContrast("the grid's numbers", 1, grid_bottom, numbers, black);
+  for (const course::TextColour& back : {black, scrolled})
+    check.TextContrast("the grid's revealed letters", 1, grid_bottom, letters, back);
+  for (const course::TextColour& back : {black, scrolled}) {
+    check.TextContrast("the clue list's headings", kTopClueRow, kBottomClueRow, ForegroundOf(s.Colour13, "Colour13"), back);
+    check.TextContrast("the clues", kTopClueRow, kBottomClueRow, ForegroundOf(s.Colour02, "Colour02"), back);
+  }
+  check.TextContrast("the hint", 22, 23, ForegroundOf(s.Colour13, "Colour13"), black);
+  check.TextContrast("the prompts", 24, 25, ForegroundOf(s.Colour03, "Colour03"), scrolled);
+  check.TextContrast("the answer and its result", 24, 25, numbers, black);
+  check.TextContrast("the letters being typed", 24, 24, letters, black);
+}
+
 }  // namespace
 
 // The length of an entry: the run of cells from its numbered cell to the right
@@ -70,6 +92,8 @@ void CheckCrosswordPage(PageCheck& check) {
   Crossword page({check.machine(), check.state});
   page.ReadPage();
   page.CheckPage(check);
+  // With ColoursOff every text keeps the colours the page finds.
+  if (!Crossword::IsTrue(check.state.ColoursOff)) CheckColours(check, page.GridRows());
 }
 
 void Crossword::CheckPage(PageCheck& check) {

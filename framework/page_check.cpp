@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "framework/contrast.h"
 #include "framework/runtime/cp437.h"
 #include "framework/runtime/errors.h"
 
@@ -243,6 +244,28 @@ std::string PageCheck::ShowCommand() const {
 }
 
 bool PageCheck::HasLogo() const { return setup_.logo && !setup_.logo->empty(); }
+
+TextColour ForegroundOf(float value, std::string field) { return {TextForeground(value), std::move(field)}; }
+TextColour BackgroundOf(float value, std::string field) { return {TextBackground(value), std::move(field)}; }
+
+void PageCheck::TextContrast(const std::string& what, int first_row, int last_row, const TextColour& fg,
+                             const TextColour& bg) {
+  if (!fg.colour || !bg.colour || *fg.colour == *bg.colour || (fg.field.empty() && bg.field.empty())) return;
+  const double ratio = ContrastRatio(*fg.colour, *bg.colour);
+  if (ratio >= kLeastTextContrast) return;
+  auto named = [](const TextColour& c) {
+    return std::string(ColourName(*c.colour)) + (c.field.empty() ? "" : " (" + c.field + ")");
+  };
+  char figure[16];
+  std::snprintf(figure, sizeof figure, "%.1f:1", ratio);
+  const std::string rows = first_row == last_row ? "row " + std::to_string(first_row)
+                                                 : "rows " + std::to_string(first_row) + "-" + std::to_string(last_row);
+  // At the field of the two that this page sets, else at the text colour's own.
+  const bool at_fg = !fg.field.empty() && (SetOnThisPage(fg.field) || !SetOnThisPage(bg.field));
+  FieldWarning(at_fg ? fg.field : bg.field,
+               what + " on " + rows + ": " + named(fg) + " on " + named(bg) + ", a contrast of " + figure +
+                   "; text needs 4.5:1 to be read by every learner");
+}
 
 void PageCheck::WantAlt(const std::string& what) {
   if (!setup_.has_alt)

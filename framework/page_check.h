@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,22 @@
 
 namespace course {
 
+// One colour of a page's text: the display's colour (0-15; nothing where the run stops
+// before it shows) and the field that chooses it, empty where the program fixes it.
+struct TextColour {
+  std::optional<int> colour;
+  std::string field;
+};
+inline const TextColour kBlack{0, ""};
+// A text-screen colour that a field chooses, as SetColours shows it (contrast.h).
+TextColour ForegroundOf(float value, std::string field);
+TextColour BackgroundOf(float value, std::string field);
+
 // The screen as far as the rules need it.
 struct ScreenShape {
-  int mode = 0;    // 0 text, 1 graphics
-  int width = 80;  // text columns
+  int mode = 0;         // 0 text, 1 graphics
+  int width = 80;       // text columns
+  int text_colour = 3;  // graphics: the pixel value 0-3 text is printed in (TextColourCell's)
 };
 inline constexpr ScreenShape kTextScreen{0, 80};
 inline constexpr ScreenShape kGraphicsScreen{1, 40};
@@ -81,7 +94,9 @@ class PageCheck {
   // a wait on a screen nothing has changed since the last key is seen.
   bool fresh = true;
   bool ends_with_key = false;  // the page's own key is the last thing on its screen
+  // A page's drawing leaves the graphics text colour as it is, unless its rules say.
   void Draws(ScreenShape leaves) {
+    leaves.text_colour = screen.text_colour;
     screen = leaves;
     fresh = true;
   }
@@ -142,6 +157,13 @@ class PageCheck {
   void OptionWarning(const std::string& field, const std::string& options);
 
   bool HasLogo() const;
+
+  // Text the page prints on rows first_row..last_row in `fg` on `bg`: where the course
+  // chooses a colour of it and the two stand out from each other by less than
+  // kLeastTextContrast (contrast.h), a warning at that field naming the rows and both
+  // colours. Text in its background's own colour is meant to be hidden: no warning.
+  void TextContrast(const std::string& what, int first_row, int last_row, const TextColour& fg,
+                    const TextColour& bg);
 
   // A page that shows a picture or a diagram should say in words what it shows
   // (alt = "..."), for a learner who cannot see it; else a warning at the page.

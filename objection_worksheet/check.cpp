@@ -221,10 +221,31 @@ void WorksheetCheck::CheckPrintOut() {
   }
 }
 
+// The worksheet's text in the colours its fields choose: on black, and in the entry
+// fields' own colours while they are typed in and after.
+void CheckColours(PageCheck& check) {
+  using course::BackgroundOf;
+  using course::ForegroundOf;
+  const course::CourseState& s = check.state;
+  const auto white = ForegroundOf(s.Colour15, "Colour15");
+  check.TextContrast("the customer and the product", 1, 2, white, course::kBlack);
+  check.TextContrast("the form's headings", 3, 3, ForegroundOf(s.Colour12, "Colour12"), course::kBlack);
+  check.TextContrast("the form's markers", 6, 15, ForegroundOf(s.Colour03, "Colour03"), course::kBlack);
+  check.TextContrast("an objection", 6, 15, white, BackgroundOf(s.Colour02, "Colour02"));
+  check.TextContrast("an objection whose type is being chosen", 6, 15, ForegroundOf(s.Colour02, "Colour02"),
+                     BackgroundOf(s.Colour07, "Colour07"));
+  check.TextContrast("a response", 6, 16, white, BackgroundOf(s.Colour01, "Colour01"));
+  check.TextContrast("a type code", 6, 15, white, BackgroundOf(s.Colour05, "Colour05"));
+  check.TextContrast("the instructions, explanations and questions", kFirstTextRow, rt::kRows, white, course::kBlack);
+  check.TextContrast("the type key's codes", kKeyLineRow, kKeyLineRow + 1, ForegroundOf(s.Colour11, "Colour11"),
+                     course::kBlack);
+}
+
 }  // namespace
 
 void CheckWorksheetPage(PageCheck& check) {
   check.Draws(course::kTextScreen);
+  CheckColours(check);
   LeaveWaitRequest(check.state);
   // A record outside the course text stops the run when the worksheet reads it.
   if (!check.NeedRecords(check.state.FirstRecord, check.state.FirstRecord, "FirstRecord", "the worksheet's text"))

@@ -1,6 +1,9 @@
 // The rules of a diagram page, checked before a run: PageStyle names page A, B or C;
 // page A's text fits the rows above the staircase and loses no words; pages B and C
 // draw onto a graphics screen.
+#include <cmath>
+
+#include "framework/contrast.h"
 #include "framework/page_check.h"
 #include "framework/runtime/cp437.h"
 #include "process_diagram/page_text.h"
@@ -70,6 +73,25 @@ void CheckPageText(PageCheck& check) {
                                   "\") are never shown: end the text one line later, or shorten it");
 }
 
+// The labels and captions, in DrawColourA and DrawColourB through the palette Colour01
+// on the background Colour16 that page A sets (B and C find it there): the steps'
+// numbers and labels on page A, "Good" on B, "Poor" and "Change plans," on C.
+void CheckColours(PageCheck& check, float page) {
+  const course::CourseState& s = check.state;
+  const course::TextColour bg{course::GraphicsColour(s.Colour16, s.Colour01, 0), "Colour16"};
+  auto in = [&](float colour, const char* field) {
+    return course::TextColour{course::GraphicsColour(s.Colour16, s.Colour01, colour), field};
+  };
+  if (page == kStepsPage) {
+    check.TextContrast("the steps' numbers and the labels of steps 1 and 3", 9, 22, in(s.DrawColourA, "DrawColourA"), bg);
+    check.TextContrast("the labels of steps 2 and 4", 9, 18, in(s.DrawColourB, "DrawColourB"), bg);
+  } else if (page == kGoodPathPage) {
+    check.TextContrast("\"Good\"", 14, 14, in(s.DrawColourB, "DrawColourB"), bg);
+  } else {
+    check.TextContrast("\"Poor\" and \"Change plans,\"", 13, 22, in(s.DrawColourB, "DrawColourB"), bg);
+  }
+}
+
 }  // namespace
 
 void CheckDiagramPage(PageCheck& check) {
@@ -93,7 +115,11 @@ void CheckDiagramPage(PageCheck& check) {
   } else {
     check.Draws(check.screen);
   }
+  if (check.screen.mode == 1) CheckColours(check, page);
   LeaveForNextPage(check.state, page);
+  // Page B leaves its captions' colour for the next page, A and C DrawColourC.
+  const float left = page == kGoodPathPage ? check.state.DrawColourB : check.state.DrawColourC;
+  if (left >= -32768 && left <= 32767) check.screen.text_colour = static_cast<int>(std::lround(left)) & 3;
 }
 
 }  // namespace process_diagram

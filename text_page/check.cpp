@@ -1,6 +1,7 @@
 // The rules of a text page, checked before a run: the records it reads, the rows its
 // body lines take and what the screen shows of them, the bullet image, the screen
 // "SAME" draws on, and its options.
+#include "framework/contrast.h"
 #include "framework/page_check.h"
 #include "text_page/text_page.h"
 
@@ -93,6 +94,27 @@ void CheckLines(PageCheck& check, const PageLines& lines) {
   }
 }
 
+// The title and body in the graphics text colour on the background, as the page's
+// path sets them: "OPEN" and ClearOption "YES" print in DrawColourC, a plain window in
+// the colour the page before left, each through the palette Colour01, on black
+// ("OPEN"), or on Colour19 (black with BlackBackground). "SAME" and window "1" fix both
+// colours: green on black.
+void CheckColours(PageCheck& check, const PageLines& lines) {
+  const course::CourseState& s = check.state;
+  const ScreenPath path = ScreenPathOf(s);
+  if (!lines.reads || path == ScreenPath::Same || path == ScreenPath::WindowOne) return;
+  const bool afresh = path == ScreenPath::Open || s.ClearOption == "YES";
+  const bool on_colour19 = s.ClearOption == "YES" || path == ScreenPath::Plain;
+  const float background = on_colour19 && s.BlackBackground == 0 ? s.Colour19 : 0;
+  const float text = afresh ? s.DrawColourC : static_cast<float>(check.screen.text_colour);
+  const course::TextColour fg{course::GraphicsColour(background, s.Colour01, text), afresh ? "DrawColourC" : "Colour01"};
+  const course::TextColour bg{course::GraphicsColour(background, s.Colour01, 0),
+                              background != 0 ? "Colour19" : on_colour19 ? "BlackBackground" : ""};
+  constexpr int kTitleRow = 4;
+  const int first_row = lines.title ? kTitleRow : static_cast<int>(lines.first_row);
+  check.TextContrast("the page's text", first_row, static_cast<int>(lines.last_row), fg, bg);
+}
+
 // What the page leaves for the next one.
 void Leave(PageCheck& check, const PageLines& lines) {
   course::CourseState& s = check.state;
@@ -101,6 +123,7 @@ void Leave(PageCheck& check, const PageLines& lines) {
   LeaveWaitRequest(s);
   RestoreColour19(s);
   check.Draws(course::kGraphicsScreen);
+  check.screen.text_colour = s.WindowOption == "1" ? 1 : 3;
 }
 
 }  // namespace
@@ -109,7 +132,10 @@ void CheckTextPage(PageCheck& check) {
   const PageLines lines = PageLinesOf(check.state);
   CheckOptions(check);
   CheckScreen(check);
-  if (CheckRecords(check, lines)) CheckLines(check, lines);
+  if (CheckRecords(check, lines)) {
+    CheckLines(check, lines);
+    CheckColours(check, lines);
+  }
   // A bullet image that is missing or larger than its array stops the run when loaded.
   check.NeedImageFile("DataPath", BulletFile(check.state), kBulletBytes, "the bullet image");
   // The page stores its text colour at TextColourCell: outside the low memory it stops.

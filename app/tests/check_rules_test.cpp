@@ -41,7 +41,8 @@ struct Rule {
 };
 
 // A page put after the starter's last one (the crossword, on the 80-column screen); a
-// text page there that gives plain record numbers.
+// text page there that gives plain record numbers. Pages there keep the crossword's
+// colours: a worksheet sets the Colour02 the starter's worksheet sets.
 const std::string kPlainTextPage = "[[page]]\nprogram = \"text_page\"\nPageStyle = \"\"\nStartRow = \"5\"\n";
 Edit Append(const std::string& page) { return {"course.toml", "Colour03 = 14\n", "Colour03 = 14\n\n" + page}; }
 
@@ -112,7 +113,13 @@ const Rule kRules[] = {
      {{"course.toml", "ClearOption = \"\"", "ClearOption = \"yes\""}},
      {{"course.toml", "ClearOption = \"yes\"", 0,
        ": page 2 (text_page): warning: ClearOption \"yes\" matches no option of text_page, which knows \"YES\""}},
-     {{"course.toml", "ClearOption = \"\"", "ClearOption = \"YES\""}}},
+     {{"course.toml", "ClearOption = \"\"", "ClearOption = \"YES\"\nBlackBackground = -1"}}},
+    {"text that stands out from its background by less than 4.5:1 is hard to read",
+     {{"course.toml", "ClearOption = \"\"", "ClearOption = \"YES\""}},
+     {{"course.toml", "program = \"text_page\"", -1,
+       ": page 2 (text_page): warning: the page's text on rows 4-14: light grey (DrawColourC) on cyan (Colour19), a "
+       "contrast of 1.2:1; text needs 4.5:1 to be read by every learner"}},
+     {{"course.toml", "ClearOption = \"\"", "ClearOption = \"YES\"\nBlackBackground = -1"}}},
     {"\"SAME\" clears its frame with a filled box, which a text screen refuses",
      {{"course.toml", "WindowOption = \"OPEN\"\nPageStyle = \"YESLOGO\"", "WindowOption = \"\"\nPageStyle = \"SAME\""}},
      {{"course.toml", "PageStyle = \"SAME\"", 0,
@@ -207,6 +214,12 @@ const Rule kRules[] = {
      {{"course.toml", "PageStyle = \"D\"", 0,
        ": page 10 (process_diagram): warning: PageStyle \"D\" matches no option of process_diagram"}},
      {}},
+    {"a diagram's labels in a colour that stands out too little from the background",
+     {{"course.toml", "DrawColourB = 1", "DrawColourB = 2"}},
+     {{"course.toml", "DrawColourB = 2", 0,
+       ": page 4 (process_diagram): warning: the labels of steps 2 and 4 on rows 9-18: magenta (DrawColourB) on blue "
+       "(Colour16), a contrast of 2.1:1"}},
+     {}},  // the starter's cyan on blue: 4.6:1
     {"a diagram's text colour cell outside the low memory stops the run",
      {{"course.toml", "WaitKind = 0", "WaitKind = 0\nTextColourCell = -1"}},
      {{"course.toml", "TextColourCell = -1", 0,
@@ -273,11 +286,17 @@ const Rule kRules[] = {
 
     // The worksheet (page 6, text/worksheet.txt).
     {"a worksheet that reads past the course text stops the run",
-     {Append("[[page]]\nprogram = \"objection_worksheet\"\nFirstRecord = 185\nLastRecord = 189\n")},
+     {Append("[[page]]\nprogram = \"objection_worksheet\"\nColour02 = 1\nFirstRecord = 185\nLastRecord = 189\n")},
      {{"course.toml", "LastRecord = 189", 0,
        ": page 10 (objection_worksheet): the worksheet reads past the course text, which ends at record 189 "
        "(text/crossword.txt:48): the run stops with \"Input past end\" at record 190"}},
-     {Append("[[page]]\nprogram = \"objection_worksheet\"\nFirstRecord = 42\nLastRecord = 141\n")}},
+     {Append("[[page]]\nprogram = \"objection_worksheet\"\nColour02 = 1\nFirstRecord = 42\nLastRecord = 141\n")}},
+    {"text in its background's own colour is hidden, text in a colour near it is hard to read",
+     {{"course.toml", "CoverText = \"My course\"", "CoverText = \"My course\"\nColour12 = 8"}},
+     {{"course.toml", "Colour12 = 8", 0,
+       ": page 6 (objection_worksheet): warning: the form's headings on row 3: dark grey (Colour12) on black, a "
+       "contrast of 2.8:1"}},
+     {{"course.toml", "CoverText = \"My course\"", "CoverText = \"My course\"\nColour12 = 0"}}},
     {"a block without its \">\" runs on to LastRecord",
      {{"text/worksheet.txt", "l with that.\n>\n", "l with that.\n.\n"}},
      {{"text/worksheet.txt", "De - a delay", 0,
@@ -311,12 +330,12 @@ const Rule kRules[] = {
        ": page 6 (objection_worksheet): warning: the explanation of \"Di\" starts at a \">\" line: it shows nothing"}},
      {}},
     {"a print-out record it cannot read ends the print-out",
-     {Append("[[page]]\nprogram = \"objection_worksheet\"\nFirstRecord = 42\nLastRecord = 200\n")},
+     {Append("[[page]]\nprogram = \"objection_worksheet\"\nColour02 = 1\nFirstRecord = 42\nLastRecord = 200\n")},
      {{"course.toml", "LastRecord = 200", 0,
        ": page 10 (objection_worksheet): warning: the print-out reads its key from record 101 (text/worksheet.txt:60) "
        "and its strategy table up to LastRecord, but the course text ends at record 189 (text/crossword.txt:48): the "
        "print-out stops at record 190 with the printer error message"}},
-     {Append("[[page]]\nprogram = \"objection_worksheet\"\nFirstRecord = 42\nLastRecord = 141\n")}},
+     {Append("[[page]]\nprogram = \"objection_worksheet\"\nColour02 = 1\nFirstRecord = 42\nLastRecord = 141\n")}},
     {"a print-out whose range ends before its strategy table prints none",
      {{"course.toml", "CoverText = \"My course\"", "CoverText = \"My course\"\nLastRecord = 66"}},
      {{"course.toml", "LastRecord = 66", 0,

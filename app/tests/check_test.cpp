@@ -159,6 +159,10 @@ TEST_F(CheckCommand, EveryFaultIsReportedAtItsFileAndLineAndTheFixedCoursePasses
        "the screen has 25 rows: the run stops with \"Illegal function call\""},
       {"course.toml", "WindowOption = \"open\"", 0,
        "page 10 (text_page): warning: WindowOption \"open\" matches no option of text_page, which knows \"OPEN\", \"1\""},
+      // So the page takes its plain window, on the cyan that Colour19 gives.
+      {"course.toml", "WindowOption = \"open\"", -4,
+       "page 10 (text_page): warning: the page's text on rows 4-26: light grey (Colour01) on cyan (Colour19), a "
+       "contrast of 1.2:1"},
       {"course.toml", "PromptPos = \"2579\"", 0,
        "page 11 (continue_page): PromptPos \"2579\" names no cell of the 40-column graphics screen"},
       {"course.toml", "LastRecord = 30\n", 0,
@@ -199,7 +203,7 @@ TEST_F(CheckCommand, EveryFaultIsReportedAtItsFileAndLineAndTheFixedCoursePasses
   EXPECT_NE(ran.out.find("walkthrough.keys:"), std::string::npos) << ran.out;
   EXPECT_NE(ran.out.find("unknown key {Spcae}"), std::string::npos) << ran.out;
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), (course_ / "course.toml").string() + ": 18 pages, 189 course text records: 9 errors, 8 warnings");
+  EXPECT_EQ(lines.back(), (course_ / "course.toml").string() + ": 18 pages, 189 course text records: 9 errors, 9 warnings");
   EXPECT_EQ(lines.size(), std::size(faults) + 2) << ran.out;
 }
 
@@ -248,6 +252,29 @@ TEST_F(CheckCommand, APictureOrDiagramWithoutAltIsAWarningAtItsPage) {
                   "page 4 (process_diagram): warning: the page shows a diagram" + unseen}, lines);
   ExpectReported({"course.toml", "program = \"picture_page\"", -1,
                   "page 5 (picture_page): warning: the page shows a picture" + unseen}, lines);
+  EXPECT_EQ(lines.size(), 3u) << ran.out;
+}
+
+// Text that stands out too little is a warning naming the page, its rows and both
+// colours: the text page's plain window on the cyan Colour19 gives (at the page, which
+// sets neither), the worksheet's objection field white on light grey (at the Colour02
+// the page sets). Text in its own background's colour (the form's headings black on
+// black, the objection whose type is chosen light grey on light grey) is meant to be
+// hidden and passes.
+TEST_F(CheckCommand, TextThatStandsOutTooLittleIsAWarningWithThePageRowsAndColours) {
+  Apply({"course.toml", "WindowOption = \"OPEN\"", "WindowOption = \"\""});
+  Apply({"course.toml", "VariantChoice = { 10 = 2 }", "VariantChoice = { 10 = 2 }\nColour12 = 0\nColour07 = 7"});
+  Apply({"course.toml", "Colour02 = 1 ", "Colour02 = 7 "});
+  const auto ran = RunCommand(COURSE_BINARY, {"check", course_.string()});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  const std::vector<std::string> lines = Lines(ran.out);
+  const std::string needs = "; text needs 4.5:1 to be read by every learner";
+  ExpectReported({"course.toml", "program = \"text_page\"", -1,
+                  "page 2 (text_page): warning: the page's text on rows 4-14: light grey (Colour01) on cyan "
+                  "(Colour19), a contrast of 1.2:1" + needs}, lines);
+  ExpectReported({"course.toml", "Colour02 = 7", 0,
+                  "page 6 (objection_worksheet): warning: an objection on rows 6-15: white (Colour15) on light grey "
+                  "(Colour02), a contrast of 2.3:1" + needs}, lines);
   EXPECT_EQ(lines.size(), 3u) << ran.out;
 }
 

@@ -67,7 +67,8 @@ TEST(CrosswordCheck, EachBrokenDataRuleIsReportedAtItsLine) {
   std::filesystem::create_directories(folder / "disk");
   const auto routine = rt::MakeImageFile(std::vector<uint8_t>(16, 0xCB));
   WriteFile(folder / "disk/scroll.bin", std::string(routine.begin(), routine.end()));
-  std::string script = "[course]\ndrives = { A = \"disk\" }\n[state]\nDataDrive = \"A\"\n";
+  // Clues in light green, which read on black and on the blue they scroll onto.
+  std::string script = "[course]\ndrives = { A = \"disk\" }\n[state]\nDataDrive = \"A\"\nColour02 = 10\n";
   std::vector<std::string> files;
   for (size_t i = 0; i <= std::size(cases); ++i) {
     const bool good = i == std::size(cases);
