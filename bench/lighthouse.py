@@ -156,6 +156,10 @@ def show(steps):
             print(f'\n{step["name"]} ({step["device"]}): {audit["category"]} {audit["id"]}: {audit["title"]}')
             for item in audit['details']:
                 print(f'  {item}')
+        if step['found']:
+            print(f'\n{step["name"]} ({step["device"]}), found without a score:')
+            for finding in step['found']:
+                print(f'  {finding}')
     print()
     for step in steps:
         if step['metrics']:

@@ -13,8 +13,8 @@
 //   { "snapshot": NAME }            a snapshot report of the page as it is
 // Writes REPORT_PREFIX.json (the flow's result) and REPORT_PREFIX.html, and prints one
 // JSON line a report: its name, mode, the categories' scores (none for a category
-// none of whose audits count in that mode, as performance in a snapshot) and the
-// audits that did not pass.
+// none of whose audits count in that mode, as performance in a snapshot), the audits
+// that did not pass and the findings that have no score.
 import { readFileSync, writeFileSync } from 'node:fs';
 import puppeteer from 'puppeteer-core';
 import { startFlow } from 'lighthouse';
@@ -69,6 +69,7 @@ try {
   for (const { name, lhr } of result.steps) {
     const scores = {};
     const failed = [];
+    const found = [];  // the unscored findings (best practices' trust and safety), by severity
     for (const [id, category] of Object.entries(lhr.categories)) {
       const counted = category.auditRefs.some((ref) => ref.weight > 0);
       scores[id] = category.score === null || !counted ? null : Math.round(category.score * 100);
@@ -78,10 +79,14 @@ try {
         if (audit.score !== null && audit.score < 1 && ['binary', 'numeric'].includes(audit.scoreDisplayMode)) {
           failed.push({ category: id, id: ref.id, title: audit.title, details: itemsOf(audit) });
         }
+        for (const item of audit.scoreDisplayMode === 'informative' ? audit.details?.items || [] : []) {
+          if (item.severity) found.push(`${ref.id}: ${item.severity}: ${item.description}`);
+        }
       }
     }
     console.log(JSON.stringify({ name, mode: lhr.gatherMode, lighthouse: lhr.lighthouseVersion,
-                                 userAgent: lhr.environment.hostUserAgent, scores, failed, metrics: metricsOf(lhr) }));
+                                 userAgent: lhr.environment.hostUserAgent, scores, failed, found,
+                                 metrics: metricsOf(lhr) }));
   }
 } finally {
   await browser.close();
