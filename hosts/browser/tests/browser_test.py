@@ -239,6 +239,40 @@ class Walkthrough(CourseSite):
         self.assertFalse(self.browser.evaluate("document.getElementById('print').hidden"))
 
 
+class ContentSecurity(CourseSite):
+    """The page's Content-Security-Policy: its own files run, nothing put into it does."""
+
+    # (what is put into the page, how the script element gets it)
+    FOREIGN = (('an inline script', "s.textContent = 'window.ran = true'"),
+               ('a script of another site', "s.src = 'http://127.0.0.2/ran.js'"))
+
+    def setUp(self):
+        if ENGINE.__name__ != 'chromium':
+            self.skipTest("the policy's refusals are watched from the page's start through Chromium")
+        super().setUp()
+
+    def test_the_course_runs_under_the_policy_and_a_foreign_script_is_refused(self):
+        self.browser.call('Page.addScriptToEvaluateOnNewDocument', source='''window.refused = [];
+            document.addEventListener('securitypolicyviolation', (e) => refused.push(e.effectiveDirective));''')
+        self.open()
+        # The pages, the worksheet with its print-out and printer file, the text view.
+        self.type_keys(self.keys_until_snap('crossword-grid'))
+        self.browser.evaluate("document.getElementById('text-view').click()")
+        self.browser.evaluate('coursePlayer.idle()')
+        self.assertEqual(self.browser.evaluate('refused'), [])
+        for what, put in self.FOREIGN:
+            with self.subTest(what):
+                refusal = self.browser.evaluate(f'''new Promise((resolve) => {{
+                    document.addEventListener('securitypolicyviolation', (e) => resolve(e.effectiveDirective),
+                                              {{ once: true }});
+                    setTimeout(() => resolve('nothing refused'), 2000);
+                    const s = document.createElement('script');
+                    {put};
+                    document.head.append(s); }})''')
+                self.assertEqual(refusal, 'script-src-elem')
+                self.assertEqual(self.browser.evaluate('typeof window.ran'), 'undefined')
+
+
 class PrinterFailure(CourseSite):
     def test_a_printer_offline_or_out_of_paper_ends_the_worksheet_as_headless(self):
         # The walk to the end of the worksheet, whose print-out fails; the continue page
