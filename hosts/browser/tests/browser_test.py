@@ -150,7 +150,7 @@ class CourseSite(unittest.TestCase):
             subprocess.run([COURSE, 'run', DEMO, '--ui', 'headless', '--keys', keys, '--dump', dump,
                             '--printer', cls.printer], check=True, stdout=subprocess.DEVNULL, cwd=cls.folder.name)
             cls.references.append(dump)
-        cls.site = Site(site, getattr(ENGINE, 'PRELUDE', None))
+        cls.site = Site(site, getattr(ENGINE, 'PRELUDE', None), policy=getattr(ENGINE, 'PAGE_POLICY', True))
         cls.site_folder = site
 
     @classmethod

@@ -7,6 +7,7 @@ import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -35,9 +36,11 @@ def read_text(path):
 class Site:
     """Serves `folder` on 127.0.0.1 at a free port until closed; with a `prelude`, each
     HTML page with that script first (for a driver that must watch the page itself);
-    the file named `slow` 64 KB at a time, a twentieth of a second apart."""
+    with `policy` false, each HTML page without its Content-Security-Policy (for a
+    driver that runs the test's scripts through eval, which the policy refuses); the
+    file named `slow` 64 KB at a time, a twentieth of a second apart."""
 
-    def __init__(self, folder, prelude=None, slow=None):
+    def __init__(self, folder, prelude=None, slow=None, policy=True):
         self.folder = folder
 
         class Handler(http.server.SimpleHTTPRequestHandler):
@@ -50,10 +53,14 @@ class Site:
                     path = os.path.join(path, 'index.html')
                 if slow and os.path.basename(path) == slow:
                     return self.send_slowly(path)
-                if not prelude or not path.endswith('.html') or not os.path.isfile(path):
+                if (policy and not prelude) or not path.endswith('.html') or not os.path.isfile(path):
                     return super().do_GET()
                 with open(path, 'rb') as f:
-                    page = f.read().replace(b'<head>', f'<head>\n<script>{prelude}</script>'.encode(), 1)
+                    page = f.read()
+                if prelude:
+                    page = page.replace(b'<head>', f'<head>\n<script>{prelude}</script>'.encode(), 1)
+                if not policy:
+                    page = re.sub(rb'<meta http-equiv="Content-Security-Policy"[^>]*>', b'', page)
                 self.send_response(200)
                 self.send_header('Content-Type', 'text/html; charset=utf-8')
                 self.send_header('Content-Length', str(len(page)))

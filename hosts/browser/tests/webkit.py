@@ -23,6 +23,11 @@ from webdriver_keys import key_actions
 WEBDRIVER = shutil.which('WebKitWebDriver') or '/usr/bin/WebKitWebDriver'
 MINIBROWSER = next(iter(glob.glob('/usr/lib/*/webkit2gtk-4.1/MiniBrowser')), 'MiniBrowser')
 
+# The test's scripts run through eval (the protocol has no other way to give a
+# statement's value), which the page's Content-Security-Policy refuses: the site is
+# served without it here (browser_ContentSecurity checks the policy in Chromium).
+PAGE_POLICY = False
+
 PRELUDE = '''window.courseConsoleErrors = [];
 { const error = console.error.bind(console);
   console.error = (...args) => { courseConsoleErrors.push(args.join(' ')); error(...args); };
