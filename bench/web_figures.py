@@ -26,6 +26,7 @@ import functools
 import gzip
 import http.server
 import os
+import socket
 import statistics
 import subprocess
 import sys
@@ -112,6 +113,14 @@ class GzipSite:
 
         class Handler(http.server.BaseHTTPRequestHandler):
             protocol_version = 'HTTP/1.1'
+
+            # A response's headers and body are two writes: with Nagle's algorithm the
+            # body's last segment waits for the browser's delayed ACK of the headers (up to
+            # 40 ms a response on a kept-alive connection), which no server of static
+            # files makes it wait.
+            def setup(self):
+                super().setup()
+                self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
 
             def do_GET(self):
                 found = files.get(self.path.split('?')[0])
