@@ -6,6 +6,7 @@
 #include <sstream>
 #include <toml++/toml.h>
 
+#include "course_driver/script_toml.h"
 #include "framework/runtime/cp437.h"
 #include "framework/runtime/errors.h"
 #include "framework/runtime/files.h"
@@ -352,12 +353,10 @@ std::string ReadScript(Course& course, const fs::path& path) {
 
 // The script as TOML, with only the sections a script has.
 toml::table ParseScript(const std::string& script, const std::string& file) {
-  toml::table root;
-  try {
-    root = toml::parse(script, file);
-  } catch (const toml::parse_error& e) {
-    throw CourseError(file + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description()));
-  }
+  TomlSyntaxError error;
+  std::optional<toml::table> parsed = ParseToml(script, file, &error);
+  if (!parsed) throw CourseError(file + ":" + std::to_string(error.line) + ": " + error.description);
+  toml::table root = std::move(*parsed);
   for (auto&& [key, value] : root) {
     const std::string k(key.str());
     if (k != "course" && k != "state" && k != "page")

@@ -36,6 +36,9 @@ course_library(browser hosts/browser DEPS runtime EXCLUDE course_bundle.cpp)
 course_library(browser_page hosts/browser/page DEPS browser framework EXCLUDE page_calls.cpp)
 course_library(framework framework DEPS runtime)
 course_library(course_driver course_driver DEPS framework tomlplusplus_headers)
+# The script's TOML parser goes without exceptions (it reports errors as values): its
+# calls for each character then go straight to the reader, not through an invoke_.
+set_source_files_properties(course_driver/script_toml.cpp PROPERTIES COMPILE_OPTIONS -fno-exceptions)
 course_programs()
 
 set(player_dir ${CMAKE_BINARY_DIR}/player)
