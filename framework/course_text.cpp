@@ -78,17 +78,21 @@ struct SourceLine {
   bool cut() const { return bytes > kept.size(); }
 };
 
-// The next line of `in`, or false at the end of the file.
+// The next line of `in`, or false at the end of the file. The kept bytes are written
+// into room made once a line, not appended one by one: in the browser player each
+// append would be a call through emscripten's exception wrapper.
 bool ReadLine(std::streambuf& in, SourceLine& line) {
-  line.kept.clear();
+  line.kept.resize(line.longest + 1);
+  size_t kept = 0;
   line.bytes = line.lead_bytes = 0;
   int c;
   while ((c = in.sbumpc()) != std::char_traits<char>::eof() && c != '\n') {
-    if (line.kept.size() <= line.longest) line.kept += static_cast<char>(c);
+    if (kept <= line.longest) line.kept[kept++] = static_cast<char>(c);
     ++line.bytes;
     if ((c & 0xC0) != 0x80) ++line.lead_bytes;
     line.ends_in_cr = c == '\r';
   }
+  line.kept.resize(kept);
   line.last = c == std::char_traits<char>::eof();
   return !(line.last && line.bytes == 0);
 }

@@ -122,10 +122,12 @@ std::optional<unsigned char> FromUnicode(char32_t ch) {
   return std::nullopt;
 }
 
+// A character takes at least a byte of UTF-8, so `out` is made as long as the text
+// once and cut to what was written: in the browser player every push_back would be a
+// call through emscripten's exception wrapper.
 std::optional<std::string> FromUtf8(std::string_view utf8, size_t* bad_column) {
-  std::string out;
-  out.reserve(utf8.size());
-  size_t pos = 0;
+  std::string out(utf8.size(), '\0');
+  size_t pos = 0, written = 0;
   for (size_t column = 1; pos < utf8.size(); ++column) {
     const auto ch = NextUtf8(utf8, pos);
     const auto byte = ch ? FromUnicode(*ch) : std::nullopt;
@@ -133,8 +135,9 @@ std::optional<std::string> FromUtf8(std::string_view utf8, size_t* bad_column) {
       if (bad_column) *bad_column = column;
       return std::nullopt;
     }
-    out.push_back(static_cast<char>(*byte));
+    out[written++] = static_cast<char>(*byte);
   }
+  out.resize(written);
   return out;
 }
 

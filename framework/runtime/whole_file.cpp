@@ -1,25 +1,37 @@
 #include "framework/runtime/whole_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <fstream>
 
 namespace rt {
 
+// Read with the system's calls rather than a stream: in the browser player a stream's
+// every call goes through emscripten's exception wrapper, and the first one sets up
+// the locale, all on the way to the first screen.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, size_t most_bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
   std::string bytes;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);  // a guess: the file may change
-  if (!ec) bytes.reserve(static_cast<size_t>(std::min<std::uintmax_t>(size, most_bytes)));
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0)  // a guess: the file may change
+    bytes.reserve(static_cast<size_t>(std::min<uintmax_t>(static_cast<uintmax_t>(st.st_size), most_bytes)));
   std::array<char, 1 << 16> chunk;
+  bool failed = false;
   while (bytes.size() < most_bytes) {
-    in.read(chunk.data(), static_cast<std::streamsize>(std::min(chunk.size(), most_bytes - bytes.size())));
-    bytes.append(chunk.data(), static_cast<size_t>(in.gcount()));
-    if (!in) break;
+    const ssize_t n = ::read(fd, chunk.data(), std::min(chunk.size(), most_bytes - bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    failed = n < 0;
+    if (n <= 0) break;
+    bytes.append(chunk.data(), static_cast<size_t>(n));
   }
-  if (in.bad()) return std::nullopt;
+  ::close(fd);
+  if (failed) return std::nullopt;
   return bytes;
 }
 
