@@ -4,7 +4,8 @@ player, in Debian's headless Chromium (CHROME_PATH, /usr/bin/chromium unless set
 
 - the demo as `course web` writes it, served on 127.0.0.1 gzip-compressed: a
   navigation to the sign-on, a timespan while the sign-on is typed up to the second
-  text page, a snapshot there and one with the text view open;
+  text page, a snapshot there, one with the text view open and one with the focus
+  moved to the bar (Shift+F11);
 - the demo as `course package` writes it for an LMS (SCORM 2004), served on 127.0.0.1
   with scorm-again's API in the page itself (the package's API discovery starts at its
   own window): a navigation to the sign-on and a snapshot at the same text page.
@@ -130,6 +131,8 @@ def web_flow(site, desktop, reports):
         {'snapshot': 'a text page'},
         {'click': '#text-view'},
         {'snapshot': 'a text page, text view open'},
+        {'press': key_pairs(['Shift+F11'])},
+        {'snapshot': 'the bar with focus (Shift+F11)'},
     ]}, os.path.join(reports, 'web-' + DEVICES[desktop]))
 
 

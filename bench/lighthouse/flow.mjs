@@ -9,6 +9,7 @@
 //   { "keys": NAME, "events": [...] } a timespan report while the keys are pressed, each a
 //                                   [keyDown, keyUp] pair of Input.dispatchKeyEvent's
 //                                   parameters, each pressed once the player is idle
+//   { "press": [...] }              keys pressed as for "keys", no report
 //   { "click": SELECTOR }           a click on one of the page's controls, no report
 //   { "snapshot": NAME }            a snapshot report of the page as it is
 // Writes REPORT_PREFIX.json (the flow's result) and REPORT_PREFIX.html, and prints one
@@ -43,19 +44,24 @@ try {
   });
   const idle = () => page.evaluate('coursePlayer.idle()');
   const session = await page.createCDPSession();
+  const press = async (events) => {
+    for (const [down, up] of events) {
+      await idle();
+      await session.send('Input.dispatchKeyEvent', down);
+      await session.send('Input.dispatchKeyEvent', up);
+    }
+    await idle();
+  };
   for (const step of plan.steps) {
     if (step.navigate) {
       await flow.navigate(plan.url, { name: step.navigate });
       await page.evaluate('coursePlayer.ready');
     } else if (step.keys) {
       await flow.startTimespan({ name: step.keys });
-      for (const [down, up] of step.events) {
-        await idle();
-        await session.send('Input.dispatchKeyEvent', down);
-        await session.send('Input.dispatchKeyEvent', up);
-      }
-      await idle();
+      await press(step.events);
       await flow.endTimespan();
+    } else if (step.press) {
+      await press(step.press);
     } else if (step.click) {
       await page.click(step.click);
       await idle();
