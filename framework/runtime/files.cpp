@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <optional>
 
 #include "cp437.h"
 #include "errors.h"
+#include "whole_file.h"
 
 namespace rt {
 namespace fs = std::filesystem;
@@ -201,22 +201,18 @@ size_t LoadImageFile(const fs::path& file, std::span<uint8_t> area) {
   // Only a plain file is read: a folder or a pipe is no image file.
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) Fail(msg::kFileNotFound);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) Fail(msg::kFileNotFound);
+  // The header and the most data its 16-bit length can give.
+  const std::optional<std::string> read = ReadWholeFile(file, kImageHeaderSize + 0xFFFF);
+  if (!read) Fail(msg::kFileNotFound);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(read->data());
+  if (!read->empty() && bytes[0] != kImageMark) Fail(msg::kBadFileMode);
+  if (read->size() < kImageHeaderSize) Fail(msg::kInputPastEnd);
 
-  uint8_t header[kImageHeaderSize] = {};
-  in.read(reinterpret_cast<char*>(header), kImageHeaderSize);
-  const auto got = static_cast<size_t>(in.gcount());
-  if (got >= 1 && header[0] != kImageMark) Fail(msg::kBadFileMode);
-  if (got < kImageHeaderSize) Fail(msg::kInputPastEnd);
-
-  const size_t length = Word(header + 5);
-  std::vector<uint8_t> data(length);
-  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(length));
-  if (static_cast<size_t>(in.gcount()) < length) Fail(msg::kInputPastEnd);
+  const size_t length = Word(bytes + 5);
+  if (read->size() - kImageHeaderSize < length) Fail(msg::kInputPastEnd);
   // Checked before anything is copied, so a refused file leaves the area as it was.
   if (length > area.size()) Fail(msg::kOutOfMemory);
-  std::copy(data.begin(), data.end(), area.begin());
+  std::copy_n(bytes + kImageHeaderSize, length, area.begin());
   return length;
 }
 

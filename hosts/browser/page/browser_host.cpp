@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,7 +35,13 @@ struct LastShown {
 // The area of the picture into `rgba`, a 640x400 picture as the canvas takes it:
 // bytes R, G, B, A.
 void CopyToCanvas(const rt::Picture& picture, rt::Rect area, std::vector<uint8_t>& rgba) {
-  rgba.resize(picture.pixels.size() * 4);
+  const size_t bytes = picture.pixels.size() * 4;
+  if (rgba.size() != bytes) {
+    // Copied from zeroed memory rather than resized: the player's build value-initialises
+    // a vector a byte at a time, a call for each of the megabyte's bytes.
+    const auto zeroed = std::make_unique<uint8_t[]>(bytes);
+    rgba.assign(zeroed.get(), zeroed.get() + bytes);
+  }
   for (int y = area.y; y < area.y + area.h; ++y) {
     const uint32_t* from = picture.pixels.data() + static_cast<size_t>(y) * picture.width + area.x;
     uint8_t* to = rgba.data() + (static_cast<size_t>(y) * picture.width + area.x) * 4;
