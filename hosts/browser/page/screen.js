@@ -27,6 +27,7 @@ export class Screen {
     this.picture.width = WIDTH;
     this.picture.height = HEIGHT;
     this.pictureContext = this.picture.getContext('2d');
+    this.image = new ImageData(WIDTH, HEIGHT);  // the picture's pixels, as the player last handed them over
     this.sharp = document.createElement('canvas');  // the sharp stage, where the frame is larger
     this.sharpContext = this.sharp.getContext('2d');
     this.timer = 0;
@@ -44,14 +45,21 @@ export class Screen {
 
   // A change of the picture: `rgba` is all of it (in the player's memory, valid for
   // this call only), `area` the part drawn again; the next blink comes in `nextMs`.
+  // The area's rows are copied into the page's own ImageData, made once. A timer's
+  // delay is whole milliseconds, a fraction cut off, so the blink's is rounded up: a
+  // timer that fired a fraction early would find the phase unchanged and wake again.
   show(rgba, area, nextMs) {
     if (area.w > 0) {
-      const image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), WIDTH, HEIGHT);
-      this.pictureContext.putImageData(image, 0, 0, area.x, area.y, area.w, area.h);
+      const { data } = this.image;
+      for (let y = area.y; y < area.y + area.h; ++y) {
+        const from = (y * WIDTH + area.x) * 4;
+        data.set(rgba.subarray(from, from + area.w * 4), from);
+      }
+      this.pictureContext.putImageData(this.image, 0, 0, area.x, area.y, area.w, area.h);
       this.draw(area);
     }
     clearTimeout(this.timer);
-    if (nextMs >= 0) this.timer = setTimeout(() => this.player._player_blink(), Math.max(1, nextMs));
+    if (nextMs >= 0) this.timer = setTimeout(() => this.player._player_blink(), Math.max(1, Math.ceil(nextMs)));
   }
 
   // Steady or blinking, from now on (and once the player is there).
