@@ -4,6 +4,9 @@
 // into a page's program (the page a resume goes on with included) and, marked
 // finished, at the end of the course.
 #include "course_driver/course_driver.h"
+
+#include <utility>
+
 #include "framework/runtime/cp437.h"
 #include "framework/runtime/errors.h"
 #include "framework/runtime/machine.h"
@@ -147,7 +150,7 @@ void CourseDriver::KeepProgress(bool finished) {
   Progress progress = CaptureProgress(pc, state, course_.identity, rt::ToInt16(state.DriverPage));
   progress.owner = learner_;
   progress.finished = finished;
-  store_->Save(MakeProgressValue(progress, static_cast<int>(course_.pages.size())));
+  store_->Keep(std::move(progress), static_cast<int>(course_.pages.size()));
 }
 
 }  // namespace course

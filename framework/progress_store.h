@@ -52,6 +52,11 @@ class ProgressStore {
                                           const Text& last_name) = 0;
   // Replaces the kept value, whole: a failure leaves the old value as it was.
   virtual void Save(const ProgressValue& value) = 0;
+  // The progress at a hand-off into a page (or, marked finished, at the course's end), in
+  // a script of `pages` pages: made into its value and saved at once. A store whose
+  // values can only be read once the run hands control back (the browser's page) may
+  // hold it until then and make only the last one it was given.
+  virtual void Keep(Progress progress, int pages) { Save(MakeProgressValue(progress, pages)); }
   // The kept value is not used, for the reason given in one line, which the store says
   // where it reports. A value the course cannot use (`set_aside`: damaged, cut short, of
   // another version or course) is set aside, where it is not loaded again; another

@@ -108,8 +108,9 @@ int main(int argc, char** argv) {
   session.pc().printer().SetSink(std::make_unique<PagePrinterSink>());
   session.pc().printer().SetFailure(options.printer_failure);
   browser::PageProgress progress(!options.learner_id.empty());
-  browser::PageRecord record(host);
+  browser::PageRecord record(host, progress);
   const course::SessionResult result = session.Run(&progress, &record);
+  progress.Deliver();
   host.End(session.pc());
   host.Announce(session.pc());
   if (result.outcome == course::Outcome::Failed) {

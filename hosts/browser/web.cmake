@@ -64,7 +64,7 @@ target_link_options(course_player PRIVATE
   -sENVIRONMENT=web -sMODULARIZE -sEXPORT_NAME=createCoursePlayer -sINVOKE_RUN=0
   -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString,HEAP32,HEAPU8
   # What the page asks of the player (page_rules.h).
-  -sEXPORTED_FUNCTIONS=_main,_player_blink,_player_steady,_player_frame,_player_picture,_player_text)
+  -sEXPORTED_FUNCTIONS=_main,_player_blink,_player_steady,_player_frame,_player_picture,_player_text,_player_deliver)
 set_target_properties(course_player PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${player_dir} SUFFIX .js)
 
 # The page's own files go beside the player as they are, and with them the LMS's side of

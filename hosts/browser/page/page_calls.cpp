@@ -71,3 +71,5 @@ EM_JS(void, page_progress_save,
 });
 
 EM_JS(void, page_progress_refuse, (const char* why), { Module.page.progressRefuse(UTF8ToString(why)); });
+
+EM_JS(void, page_progress_kept, (), { Module.page.progressKept(); });

@@ -61,4 +61,7 @@ void page_progress_read(char* out, int size);
 void page_progress_save(const char* bytes, int size, const char* without_screen, int without_screen_size, int page,
                         int pages, bool finished);
 void page_progress_refuse(const char* why);
+// A progress is kept that is not yet a value: the page has the player make it
+// (player_deliver, page_rules.h) once the screen of now is on show.
+void page_progress_kept();
 }

@@ -6,6 +6,7 @@
 namespace browser {
 
 void PageRecord::OnInteraction(const course::Interaction& i) {
+  progress_.Deliver();
   using Interaction = course::Interaction;
   const char* type = i.type == Interaction::Type::Short ? "short" : "free-text";
   const char* result = i.result == Interaction::Result::Correct     ? "correct"
@@ -16,6 +17,7 @@ void PageRecord::OnInteraction(const course::Interaction& i) {
 }
 
 void PageRecord::OnCourseEnd(course::CourseEnd end) {
+  progress_.Deliver();
   page_course_end(end == course::CourseEnd::Finished ? "finished" : "left");
 }
 

@@ -5,18 +5,22 @@
 #pragma once
 #include "framework/session.h"
 #include "hosts/browser/page/browser_host.h"
+#include "hosts/browser/page/page_progress.h"
 
 namespace browser {
 
 class PageRecord : public course::SessionObserver {
  public:
-  explicit PageRecord(BrowserHost& host) : host_(host) {}
+  // The progress kept goes to the delivery before anything of the record, in the order
+  // the driver kept it.
+  PageRecord(BrowserHost& host, PageProgress& progress) : host_(host), progress_(progress) {}
   void OnStart(const std::string& program) override { host_.SetProgram(program); }
   void OnInteraction(const course::Interaction& interaction) override;
   void OnCourseEnd(course::CourseEnd end) override;
 
  private:
   BrowserHost& host_;
+  PageProgress& progress_;
 };
 
 }  // namespace browser

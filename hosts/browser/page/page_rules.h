@@ -22,4 +22,7 @@ const int* player_frame(int w, int h);
 const uint8_t* player_picture();
 // The screen last shown as the snapshot's text block (UTF-8), kept likewise.
 const char* player_text();
+// The progress kept since the last value was made goes to the page's delivery, each
+// hand-off's value in order (page_progress.h); nothing when none is waiting.
+void player_deliver();
 }

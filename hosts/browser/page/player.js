@@ -10,8 +10,8 @@
 // changes the course (keys reach it only as real key events):
 //   ready      a promise, resolved when the course first waits for a key
 //   idle()     a promise, resolved when the course waits for a key with no key
-//              pending and no pause running: at once if it waits now, else the next
-//              time it does
+//              pending and no pause running, and the progress kept is with the
+//              delivery: at once if it waits now, else the next time it does
 //   picture()  the current 640x400 picture, RGBA bytes (the headless PNG's pixels)
 //   text()     the screen as the snapshot's text block
 //   log()      the event lines of the run, as `course run --log` writes them
@@ -40,12 +40,14 @@ let waitingForKey = false;  // the course waits for a key, none pending, no paus
 let idleWaiters = [];
 let learner = null;    // whose progress the driver asked for: { course, first, last }
 let pendingProgress = null;
+let player = null;     // the course player, once it runs
+let progressKept = false;  // the player holds progress to make into values (deliverProgress)
 let markReady;
 const ready = new Promise((resolve) => { markReady = resolve; });
 
 window.coursePlayer = Object.freeze({
   ready,
-  idle: () => new Promise((resolve) => (waitingForKey ? resolve() : idleWaiters.push(resolve))),
+  idle: () => new Promise((resolve) => (waitingForKey && !progressKept ? resolve() : idleWaiters.push(resolve))),
   picture: () => screen.rgba(),
   text: () => screen.text(),
   log: () => lines.slice(),
@@ -78,14 +80,19 @@ function runFailed(message) {
   status(message);
 }
 
+function tellIdle() {
+  if (!waitingForKey || progressKept) return;
+  idleWaiters.forEach((resolve) => resolve());
+  idleWaiters = [];
+}
+
 // The player waits: for `ms` (< 0: until a key), ended early by a key if `untilKey`.
 function wait(ms, untilKey, waitsForKey) {
   if (untilKey && queue.length) return Promise.resolve(1);
   if (waitsForKey) {
     markReady();
     waitingForKey = true;
-    idleWaiters.forEach((resolve) => resolve());
-    idleWaiters = [];
+    tellIdle();
   }
   return new Promise((resolve) => {
     const done = (keyCame) => {
@@ -98,6 +105,28 @@ function wait(ms, untilKey, waitsForKey) {
     wake = untilKey ? () => done(1) : null;
   });
 }
+
+// The progress the player keeps at a hand-off is made into its value after the next
+// frame, which shows the screen the key led to: the learner sees it first. A page that
+// is hidden draws no frames, so there it is made at once, within a fifth of a second
+// where no frame comes (a frame the browser does not draw), and before the page goes
+// away (this listener comes before an LMS delivery's, which then suspends).
+function deliverProgress() {
+  if (!progressKept) return;
+  progressKept = false;
+  player._player_deliver();
+  tellIdle();
+}
+
+function keptProgress() {
+  progressKept = true;
+  if (document.hidden) setTimeout(deliverProgress);
+  else requestAnimationFrame(() => setTimeout(deliverProgress));
+  setTimeout(deliverProgress, 200);
+}
+
+addEventListener('pagehide', deliverProgress);
+document.addEventListener('visibilitychange', () => { if (document.hidden) deliverProgress(); });
 
 const page = {
   wait,
@@ -134,6 +163,7 @@ const page = {
   progressBytes: () => pendingProgress,
   progressSave: (value) => storage.save(learner, value),
   progressRefuse: (why) => storage.refuse(learner, why),
+  progressKept: keptProgress,
 };
 
 function toggleFullscreen() {
@@ -265,11 +295,12 @@ async function start() {
     return;
   }
   storage = stored.status === 'fulfilled' ? stored.value : localProgress;
-  screen.attach(started.value);
+  player = started.value;
+  screen.attach(player);
   $('loading').hidden = true;
   status('');
   if (!matchMedia('(pointer: coarse)').matches) typing.focus();
-  started.value.callMain(playerArguments());
+  player.callMain(playerArguments());
 }
 
 start();
