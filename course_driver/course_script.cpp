@@ -6,7 +6,7 @@
 #include <sstream>
 #include <toml++/toml.h>
 
-#include "course_driver/script_toml.h"
+#include "course_driver/script_parts.h"
 #include "framework/runtime/cp437.h"
 #include "framework/runtime/errors.h"
 #include "framework/runtime/files.h"
@@ -21,16 +21,18 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Where {
-  std::string file;
+  std::string_view file;  // the script's name, which outlives the reading
   int line;
+  int shift = 0;  // the lines before the part of the script the nodes here were parsed from
   [[noreturn]] void Fail(const std::string& what) const {
-    throw CourseError(file + ":" + std::to_string(line) + ": " + what);
+    throw CourseError(std::string(file) + ":" + std::to_string(line) + ": " + what);
   }
 };
 
-int LineOf(const toml::node& node, int fallback) {
+// Where `node` is in the script; `near`'s line when toml++ gives it none.
+Where At(const toml::node& node, const Where& near) {
   const auto& begin = node.source().begin;
-  return begin.line ? static_cast<int>(begin.line) : fallback;
+  return {near.file, begin.line ? static_cast<int>(begin.line) + near.shift : near.line, near.shift};
 }
 
 Text ToText(const toml::node& node, const Where& at, const std::string& field) {
@@ -68,19 +70,19 @@ std::vector<std::pair<size_t, Element>> Indexed(const toml::node& node, size_t s
                                                 const std::string& field, Convert convert) {
   std::vector<std::pair<size_t, Element>> values;
   auto add = [&](long long index, const toml::node& value) {
-    const Where here{at.file, LineOf(value, at.line)};
+    const Where here = At(value, at);
     if (index < 0 || index >= static_cast<long long>(size))
       here.Fail("field " + field + ": index " + std::to_string(index) + " is out of range 0-" + std::to_string(size - 1));
     for (const auto& earlier : values)
       if (earlier.first == static_cast<size_t>(index))
         here.Fail("field " + field + ": index " + std::to_string(index) + " is given twice");
-    values.emplace_back(static_cast<size_t>(index), convert(value, Where{at.file, LineOf(value, at.line)}, field));
+    values.emplace_back(static_cast<size_t>(index), convert(value, here, field));
   };
   if (auto table = node.as_table()) {
     for (auto&& [key, value] : *table) {
       const std::string k(key.str());
       if (k.empty() || k.size() > 4 || k.find_first_not_of("0123456789") != std::string::npos)
-        Where{at.file, LineOf(value, at.line)}.Fail("field " + field + ": index '" + k + "' is not a whole number");
+        At(value, at).Fail("field " + field + ": index '" + k + "' is not a whole number");
       add(std::stoll(k), value);
     }
   } else if (auto array = node.as_array()) {
@@ -213,7 +215,7 @@ FieldSetting PageRecord(const char* field, const toml::table& page, const TextSp
   float number = first ? 1.0f : static_cast<float>(lines);
   int line = page_at.line;
   if (const auto* node = page.get(field)) {
-    const Where at{page_at.file, LineOf(*node, page_at.line)};
+    const Where at = At(*node, page_at);
     line = at.line;
     number = ToNumber(*node, at, field);
     if (number != std::floor(number) || number < 1 || number > lines) {
@@ -241,7 +243,7 @@ std::pair<std::string, int> TextFile(const toml::node& text, const Where& at, co
   std::pair<std::string, int> file{"", kRecordColumns};
   for (auto&& [key, value] : *table) {
     const std::string k(key.str());
-    const Where here{at.file, LineOf(value, at.line)};
+    const Where here = At(value, at);
     if (k == "file" && value.is_string()) {
       file.first = value.as_string()->get();
     } else if (k == "width" && value.is_integer() &&
@@ -262,7 +264,7 @@ std::pair<std::string, int> TextFile(const toml::node& text, const Where& at, co
 // text = "FILE" on a page: the file's span, and the page's range placed inside it.
 void PlacePageText(const toml::table& page, const toml::node& text, PageSpec& script_page, Course& course,
                    const Where& page_at) {
-  const Where at{page_at.file, LineOf(text, page_at.line)};
+  const Where at = At(text, page_at);
   const auto [name, columns] = TextFile(text, at, "field text");
   const size_t index = FindOrAddTextFile(course, name, columns, at);
   const TextSpan& span = course.text_spans[index];
@@ -275,7 +277,7 @@ void PlacePageText(const toml::table& page, const toml::node& text, PageSpec& sc
 void ReadCourseSection(const toml::table& section, Course& course, const Where& top) {
   for (auto&& [key, value] : section) {
     const std::string k(key.str());
-    const Where at{top.file, LineOf(value, top.line)};
+    const Where at = At(value, top);
     auto text = [&at, &k, &node = value]() -> std::string {
       if (!node.is_string()) at.Fail("[course] " + k + ": expected a text in quotes");
       return node.as_string()->get();
@@ -313,7 +315,7 @@ void ReadCourseSection(const toml::table& section, Course& course, const Where& 
       const auto* drives = value.as_table();
       if (!drives) at.Fail("[course] drives: expected a table such as { A = \"disk\" }");
       for (auto&& [letter, folder] : *drives) {
-        const Where d{top.file, LineOf(folder, at.line)};
+        const Where d = At(folder, at);
         const std::string l(letter.str());
         if (l.size() != 1 || !std::isalpha(static_cast<unsigned char>(l[0])))
           d.Fail("[course] drives: '" + l + "' is not a drive letter");
@@ -351,27 +353,28 @@ std::string ReadScript(Course& course, const fs::path& path) {
   return std::move(*read);
 }
 
-// The script as TOML, with only the sections a script has.
-toml::table ParseScript(const std::string& script, const std::string& file) {
+// The script as TOML, in parts (script_parts.h), with only the sections a script has.
+std::vector<ScriptPart> ParseScript(const std::string& script, const std::string& file) {
   TomlSyntaxError error;
-  std::optional<toml::table> parsed = ParseToml(script, file, &error);
-  if (!parsed) throw CourseError(file + ":" + std::to_string(error.line) + ": " + error.description);
-  toml::table root = std::move(*parsed);
-  for (auto&& [key, value] : root) {
-    const std::string k(key.str());
-    if (k != "course" && k != "state" && k != "page")
-      Where{file, LineOf(value, 1)}.Fail("unknown section [" + k + "]");
+  std::vector<ScriptPart> parts = ParseScriptParts(script, file, &error);
+  if (parts.empty()) throw CourseError(file + ":" + std::to_string(error.line) + ": " + error.description);
+  for (const ScriptPart& part : parts) {
+    for (auto&& [key, value] : part.root) {
+      const std::string k(key.str());
+      if (k != "course" && k != "state" && k != "page")
+        At(value, Where{file, 1, part.shift}).Fail("unknown section [" + k + "]");
+    }
   }
-  return root;
+  return parts;
 }
 
 // [state]: the starting values of block fields.
 void ReadStateSection(const toml::table& root, Course& course, const std::string& file) {
   if (root.contains("state") && !root["state"].as_table())
-    Where{file, LineOf(*root.get("state"), 1)}.Fail("state: [state] is a section of fields, not a value");
+    At(*root.get("state"), Where{file, 1}).Fail("state: [state] is a section of fields, not a value");
   if (auto* state = root["state"].as_table())
     for (auto&& [key, value] : *state)
-      course.state.push_back(MakeSetting(std::string(key.str()), value, Where{file, LineOf(value, 1)}));
+      course.state.push_back(MakeSetting(std::string(key.str()), value, At(value, Where{file, 1})));
 }
 
 // The words of a page's alt, white space made single blanks, none at either end.
@@ -389,10 +392,10 @@ std::string ReadAlt(const toml::node& node, const Where& at) {
 
 // One [[page]]: its program, its text file and range, the words of its picture, and
 // the fields it sets.
-PageSpec ReadPage(const toml::node& node, Course& course, const std::string& file,
+PageSpec ReadPage(const toml::node& node, Course& course, const Where& part,
                   const std::function<bool(const std::string&)>& known_programs) {
   const auto* page = node.as_table();
-  const Where at{file, LineOf(node, 1)};
+  const Where at = At(node, part);
   if (!page) at.Fail("[[page]] must be a table");
   PageSpec page_spec;
   page_spec.line = at.line;
@@ -400,27 +403,29 @@ PageSpec ReadPage(const toml::node& node, Course& course, const std::string& fil
   if (!program || !program->is_string()) at.Fail("[[page]]: every page names its program (program = \"text_page\")");
   page_spec.program = program->as_string()->get();
   if (!known_programs(page_spec.program))
-    Where{file, LineOf(*program, at.line)}.Fail("field program: unknown program " + page_spec.program);
+    At(*program, at).Fail("field program: unknown program " + page_spec.program);
   const auto* text = page->get("text");
   if (text) PlacePageText(*page, *text, page_spec, course, at);
-  if (const auto* alt = page->get("alt")) page_spec.alt = ReadAlt(*alt, Where{file, LineOf(*alt, at.line)});
+  if (const auto* alt = page->get("alt")) page_spec.alt = ReadAlt(*alt, At(*alt, at));
   for (auto&& [key, value] : *page) {
     const std::string k(key.str());
     const bool placed = text && (k == "text" || k == "FirstRecord" || k == "LastRecord");
     if (k != "program" && k != "alt" && !placed)
-      page_spec.fields.push_back(MakeSetting(k, value, Where{file, LineOf(value, at.line)}));
+      page_spec.fields.push_back(MakeSetting(k, value, At(value, at)));
   }
   return page_spec;
 }
 
-// Every [[page]], in order; a script has at least one.
-void ReadPages(const toml::table& root, Course& course, const std::string& file,
+// Every [[page]], in order, part after part; a script has at least one.
+void ReadPages(const std::vector<ScriptPart>& parts, Course& course, const std::string& file,
                const std::function<bool(const std::string&)>& known_programs) {
   const Where top{file, 1};
-  if (auto* pages = root["page"].as_array()) {
-    for (auto&& node : *pages) course.pages.push_back(ReadPage(node, course, file, known_programs));
-  } else if (root.contains("page")) {
-    top.Fail("pages are written as [[page]]");
+  for (const ScriptPart& part : parts) {
+    if (auto* pages = part.root["page"].as_array()) {
+      for (auto&& node : *pages) course.pages.push_back(ReadPage(node, course, Where{file, 1, part.shift}, known_programs));
+    } else if (part.root.contains("page")) {
+      top.Fail("pages are written as [[page]]");
+    }
   }
   if (course.pages.empty()) top.Fail("the script has no [[page]]");
 }
@@ -431,15 +436,17 @@ Course LoadCourse(const fs::path& path, const std::function<bool(const std::stri
   Course course;
   const std::string script = ReadScript(course, path);
   const std::string file = course.script.string();
-  const toml::table root = ParseScript(script, file);
+  std::vector<ScriptPart> parts = ParseScript(script, file);
+  const toml::table& root = parts[0].root;  // [course] and [state]: no part after the first holds them
   const auto* section = root["course"].as_table();
   if (!section) Where{file, 1}.Fail("the script has no [course] section");
-  const Where course_at{file, LineOf(*section, 1)};
+  const Where course_at = At(*section, Where{file, 1});
   ReadCourseSection(*section, course, course_at);
   ReadStateSection(root, course, file);
-  ReadPages(root, course, file, known_programs);
+  ReadPages(parts, course, file, known_programs);
   if (course.records.empty()) course_at.Fail("[course] text: the course needs a course text file");
   course.identity = LazyCourseIdentity(course.title, script, course.records);
+  FreeScriptParts(std::move(parts));
   return course;
 }
 

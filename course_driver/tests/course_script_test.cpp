@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <thread>
 
+#include "course_driver/script_parts.h"
 #include "testing/support/run_course.h"
 
 namespace course {
@@ -226,6 +229,68 @@ TEST(CourseScript, BadPageTextNamesTheLineAndTheFile) {
       EXPECT_EQ(what.substr(0, prefix.size() + c.message.size()), prefix + c.message) << what;
     }
   }
+}
+
+// A long script is read in parts (script_parts.h): a message names the same line of
+// the script, and a script the parts would not stand for reads as it always has.
+std::string LongPages(int count) {
+  std::string pages;
+  for (int i = 0; i < count; ++i)
+    pages += "\n# page " + std::to_string(i + 1) + ", a comment long enough to make a long script of the pages\n"
+             "[[page]]\nprogram = \"text_page\"\nPageStyle = \"SAME\"\n";
+  return pages;
+}
+
+int LinesIn(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(CourseScript, ALongScriptReadInPartsNamesTheSameLines) {
+  const std::string head = std::string(kHead) + "[state]\nDataDrive = \"A\"\n";
+  const std::string pages = LongPages(8000);  // about a megabyte
+  TomlSyntaxError error;
+  ASSERT_GT(ParseScriptParts(head + pages, "course.toml", &error).size(), std::thread::hardware_concurrency() > 1 ? 1u : 0u);
+  const std::string bad_page = "[[page]]\nprogram = \"text_page\"\nNoSuchField = 1\n";
+  const size_t middle = pages.find("\n# page 4001,");
+  const struct {
+    std::string script;
+    int line;  // of the message
+    std::string message;
+  } cases[] = {
+      {head + pages + bad_page, LinesIn(head + pages) + 3, "unknown field NoSuchField"},
+      {head + pages.substr(0, middle) + bad_page + pages.substr(middle), LinesIn(head + pages.substr(0, middle)) + 3,
+       "unknown field NoSuchField"},
+      {head + pages + "[zzz]\na = 1\n", LinesIn(head + pages) + 1, "unknown section [zzz]"},
+      {head + pages + "[state]\nWaitMode = 1\n", LinesIn(head + pages) + 1,
+       "Error while parsing table header: cannot redefine existing table 'state'"},
+      {head + pages + "[[page]]\nprogram = = 1\n", LinesIn(head + pages) + 2, "Error while parsing value"},
+      {head + pages + "[[page]]\nprogram = \"text_page\"\n[page]\n", LinesIn(head + pages) + 3,
+       "Error while parsing table header: cannot redefine existing array 'page' as table"},
+  };
+  for (const auto& c : cases) {
+    CourseFolder folder(c.script);
+    const std::string prefix = (folder.path() / "course.toml").string() + ":" + std::to_string(c.line) + ": ";
+    try {
+      LoadCourse(folder.path(), Known);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const CourseError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.substr(0, prefix.size() + c.message.size()), prefix + c.message) << what;
+    }
+  }
+}
+
+TEST(CourseScript, ALongScriptReadsItsPagesInOrderAtTheirLines) {
+  // A page line inside a multi-line text is no page; [course] after the pages is still [course].
+  const std::string pages = LongPages(4000);
+  const std::string text_page = "[[page]]\nprogram = \"box_page\"\nalt = \"\"\"\n[[page]]\nprogram = \"x\"\"\"\"\n";
+  const std::string script = pages + text_page + pages + kHead;
+  CourseFolder folder(script);
+  const Course course = LoadCourse(folder.path(), Known);
+  EXPECT_EQ(course.title, "T");
+  ASSERT_EQ(course.pages.size(), 8001u);
+  EXPECT_EQ(course.pages[4000].program, "box_page");
+  EXPECT_EQ(course.pages[4000].line, LinesIn(pages) + 1);
+  EXPECT_EQ(course.pages[8000].line, LinesIn(pages + text_page + pages) - 2);
+  EXPECT_EQ(course.pages[4000].alt, "[[page]] program = \"x\"");
 }
 
 }  // namespace
