@@ -41,14 +41,14 @@ PageCheckSetup SetupFor(Walk& walk, size_t index, std::vector<std::string> page_
   setup.program = page.program;
   setup.script = walk.course.script.string();
   setup.page_line = page.line;
-  setup.field_lines = walk.field_lines;
+  setup.field_lines = &walk.field_lines;
   setup.page_fields = std::move(page_fields);
-  setup.left_by = walk.left_by;
+  setup.left_by = &walk.left_by;
   setup.has_alt = !page.alt.empty();
   setup.record_origin = [&course = walk.course](int n) { return RecordOrigin(course, n); };
   setup.text_spans = &walk.course.text_spans;
   setup.folder = walk.course.folder.string();
-  setup.longest = walk.longest;
+  setup.longest = &walk.longest;
   if (page.text_span) setup.page_text = &walk.course.text_spans[*page.text_span];
   setup.records = &walk.course.records;
   setup.logo = &walk.course.logo;

@@ -162,12 +162,12 @@ bool PageCheck::SetOnThisPage(const std::string& field) const {
 // says where the value came from: the script line that set it, or the page whose
 // program left it.
 std::string PageCheck::FieldWhere(const std::string& field, std::string& what) const {
-  const auto line = setup_.field_lines.find(field);
-  if (SetOnThisPage(field) && line != setup_.field_lines.end())
+  const auto line = setup_.field_lines->find(field);
+  if (SetOnThisPage(field) && line != setup_.field_lines->end())
     return setup_.script + ":" + std::to_string(line->second);
-  if (const auto left = setup_.left_by.find(field); left != setup_.left_by.end())
+  if (const auto left = setup_.left_by->find(field); left != setup_.left_by->end())
     what += " (" + field + " is left by " + left->second + ")";
-  else if (line != setup_.field_lines.end())
+  else if (line != setup_.field_lines->end())
     what += " (" + field + " is set at line " + std::to_string(line->second) + ")";
   return setup_.script + ":" + std::to_string(setup_.page_line);
 }
@@ -226,7 +226,7 @@ std::string PageCheck::EmptyRange() const {
 
 std::string PageCheck::LongestIn(const Text& line) const {
   std::string fields;
-  for (const auto& [field, value] : setup_.longest) {
+  for (const auto& [field, value] : *setup_.longest) {
     if (line.find(value.substr(0, 10)) == Text::npos) continue;
     fields += (fields.empty() ? "" : " and ") + field + " (" + std::to_string(value.size()) + " characters)";
   }

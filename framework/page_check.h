@@ -60,11 +60,12 @@ struct PageCheckSetup {
   std::string program;
   std::string script;  // the course script's name
   int page_line = 0;
-  std::map<std::string, int> field_lines;  // the line of each field's latest setting
-  std::vector<std::string> page_fields;    // the fields this page sets
-  // The fields a program has written since the script last set them, and which page's
+  // The walk's own tables, read in place: the line of each field's latest setting; the
+  // fields a program has written since the script last set them, and which page's
   // program it was ("page 5 (text_page)").
-  std::map<std::string, std::string> left_by;
+  const std::map<std::string, int>* field_lines = nullptr;
+  const std::map<std::string, std::string>* left_by = nullptr;
+  std::vector<std::string> page_fields;  // the fields this page sets
   bool has_alt = false;                    // the page says in words what its picture shows
   std::function<std::string(int)> record_origin;  // where record n comes from
   const std::vector<TextSpan>* text_spans = nullptr;  // the course text's files
@@ -72,7 +73,7 @@ struct PageCheckSetup {
   const TextSpan* page_text = nullptr;  // the text file the page names (text = "..."), if any
   // The values the walk gives the fields the sign-on asks for: the longest it takes,
   // each the field's name padded with "#".
-  std::vector<std::pair<std::string, Text>> longest;
+  const std::vector<std::pair<std::string, Text>>* longest = nullptr;
   std::vector<std::string>* shown = nullptr;  // where `course show` gathers its lines
   const rt::RecordFile* records = nullptr;
   const std::vector<uint8_t>* logo = nullptr;

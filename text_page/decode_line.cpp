@@ -4,16 +4,18 @@ namespace text_page {
 
 WholeLine DecodeWholeLine(const std::string& record_text, const course::CourseState& state, float& bullet_pending) {
   WholeLine line;
-  const std::string copy = record_text;
-  for (size_t p = 0; p < kLineWidth && p < copy.size(); ++p) {
-    std::string c(1, copy[p]);
-    if (static_cast<unsigned char>(c[0]) > 127) c = " ";
-    if (c == "&") {
+  line.text.reserve(kLineWidth);
+  for (size_t p = 0; p < kLineWidth && p < record_text.size(); ++p) {
+    const char c = static_cast<unsigned char>(record_text[p]) > 127 ? ' ' : record_text[p];
+    if (c == '&') {
       ++p;  // the character after the marker is skipped, whatever it is
-      c = state.Substitution[1];
+      const course::Text& substitute = state.Substitution[1];
       line.substituted = true;
+      if (substitute == "*") bullet_pending = 1;
+      line.text += substitute;
+      continue;
     }
-    if (c == "*") bullet_pending = 1;
+    if (c == '*') bullet_pending = 1;
     line.text += c;
   }
   return line;
