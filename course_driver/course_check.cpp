@@ -122,19 +122,13 @@ bool Waits(const StartRule& rule, PageCheck& check) {
   }
 }
 
-// The fields whose value `after` does not share with `before`.
+// The fields whose value `after` does not share with `before`, in block order.
 std::vector<std::string> ChangedFields(const CourseState& before, const CourseState& after) {
-  std::vector<ConstFieldRef> old;
-  old.reserve(kFieldCount);
-  ForEachField(before, [&](const char*, ConstFieldRef ref) { old.push_back(ref); });
   std::vector<std::string> changed;
-  size_t i = 0;
-  ForEachField(after, [&](const char* name, ConstFieldRef ref) {
-    const bool same = std::visit(
-        [&](auto* now) { return *now == *std::get<std::remove_reference_t<decltype(now)>>(old[i]); }, ref);
-    if (!same) changed.push_back(name);
-    ++i;
-  });
+#define COURSE_STATE_COMPARE(type, name, start) \
+  if (!(before.name == after.name)) changed.emplace_back(#name);
+  COURSE_STATE_FIELDS(COURSE_STATE_COMPARE)
+#undef COURSE_STATE_COMPARE
   return changed;
 }
 

@@ -106,7 +106,7 @@ Text ObjectionWorksheet::WithMarkersReplaced(Text text) {
   WorkText = std::move(text);
   const size_t length = WorkText.size();
   for (size_t p = 1; p <= length; ++p)
-    if (course::Mid(WorkText, p, 1) == "&") ReplaceMarker(p);
+    if (p <= WorkText.size() && WorkText[p - 1] == '&') ReplaceMarker(p);  // Mid(WorkText, p, 1) = "&"
   return WorkText;
 }
 
