@@ -69,6 +69,20 @@ TEST(CourseScript, TextsAreConvertedToCodePage437) {
 }
 
 // Every bad script gets one message naming the file, the line and what is wrong.
+// The script is refused with a message that starts with the script's name, ":" and
+// `message`.
+void ExpectRefused(const std::string& script, const std::string& message) {
+  CourseFolder folder(script);
+  const std::string prefix = (folder.path() / "course.toml").string() + ":";
+  try {
+    LoadCourse(folder.path(), Known);
+    ADD_FAILURE() << "accepted: " << message;
+  } catch (const CourseError& e) {
+    const std::string what = e.what();
+    EXPECT_EQ(what.substr(0, prefix.size() + message.size()), prefix + message) << what;
+  }
+}
+
 TEST(CourseScript, BadScriptsNameFileLineAndField) {
   const std::string page = "[[page]]\nprogram = \"text_page\"\n";
   const struct {
@@ -96,17 +110,7 @@ TEST(CourseScript, BadScriptsNameFileLineAndField) {
       {std::string(kHead), "1: the script has no [[page]]"},
       {std::string(kHead) + "[state\n", "5: "},
   };
-  for (const auto& c : cases) {
-    CourseFolder folder(c.script);
-    const std::string prefix = (folder.path() / "course.toml").string() + ":";
-    try {
-      LoadCourse(folder.path(), Known);
-      ADD_FAILURE() << "accepted: " << c.message;
-    } catch (const CourseError& e) {
-      const std::string what = e.what();
-      EXPECT_EQ(what.substr(0, prefix.size() + c.message.size()), prefix + c.message) << what;
-    }
-  }
+  for (const auto& c : cases) ExpectRefused(c.script, c.message);
 }
 
 TEST(CourseScript, BadCourseTextNamesItsFileAndLine) {
@@ -265,17 +269,7 @@ TEST(CourseScript, ALongScriptReadInPartsNamesTheSameLines) {
       {head + pages + "[[page]]\nprogram = \"text_page\"\n[page]\n", LinesIn(head + pages) + 3,
        "Error while parsing table header: cannot redefine existing array 'page' as table"},
   };
-  for (const auto& c : cases) {
-    CourseFolder folder(c.script);
-    const std::string prefix = (folder.path() / "course.toml").string() + ":" + std::to_string(c.line) + ": ";
-    try {
-      LoadCourse(folder.path(), Known);
-      ADD_FAILURE() << "accepted: " << c.message;
-    } catch (const CourseError& e) {
-      const std::string what = e.what();
-      EXPECT_EQ(what.substr(0, prefix.size() + c.message.size()), prefix + c.message) << what;
-    }
-  }
+  for (const auto& c : cases) ExpectRefused(c.script, std::to_string(c.line) + ": " + c.message);
 }
 
 TEST(CourseScript, ALongScriptReadsItsPagesInOrderAtTheirLines) {
