@@ -185,24 +185,35 @@ size_t AddTextFile(Course& course, const std::string& name, const Where& at, con
   return course.text_spans.size() - 1;
 }
 
+// The span of each text file the pages have named so far, by the name the script
+// gives it: most pages name a file another page did.
+using NamedTexts = std::map<std::string, size_t, std::less<>>;
+
 // The span of a file the course text already holds, else the file added at its end.
 // A file is read at one width: another page or [course] text reading it at the other
 // is a fault, since its lines would be different records.
-size_t FindOrAddTextFile(Course& course, const std::string& name, int columns, const Where& at) {
-  const fs::path path = CoursePath(course, name);
+size_t FindOrAddTextFile(Course& course, NamedTexts& named, const std::string& name, int columns, const Where& at) {
   auto found = [&](size_t i) {
     if (course.text_spans[i].columns != columns)
-      at.Fail("field text: " + path.string() + " is read " + std::to_string(course.text_spans[i].columns) +
+      at.Fail("field text: " + CoursePath(course, name).string() + " is read " +
+              std::to_string(course.text_spans[i].columns) +
               " columns wide elsewhere in the script; a file is read at one width");
     return i;
   };
-  // Most pages name a file as another page did: found by its name, without the disk.
-  for (size_t i = 0; i < course.text_spans.size(); ++i)
-    if (course.text_spans[i].file == path) return found(i);
-  std::error_code ec;
-  for (size_t i = 0; i < course.text_spans.size(); ++i)
-    if (fs::equivalent(course.text_spans[i].file, path, ec)) return found(i);
-  return AddTextFile(course, name, at, "field text", columns);
+  if (const auto known = named.find(name); known != named.end()) return found(known->second);
+  const fs::path path = CoursePath(course, name);
+  auto first = [&]() -> size_t {
+    // A file another page or [course] text named: found by its path, else on the disk.
+    for (size_t i = 0; i < course.text_spans.size(); ++i)
+      if (course.text_spans[i].file == path) return found(i);
+    std::error_code ec;
+    for (size_t i = 0; i < course.text_spans.size(); ++i)
+      if (fs::equivalent(course.text_spans[i].file, path, ec)) return found(i);
+    return AddTextFile(course, name, at, "field text", columns);
+  };
+  const size_t index = first();
+  named.emplace(name, index);
+  return index;
 }
 
 // A page's FirstRecord or LastRecord counted inside its text file, as the record number
@@ -263,10 +274,10 @@ std::pair<std::string, int> TextFile(const toml::node& text, const Where& at, co
 
 // text = "FILE" on a page: the file's span, and the page's range placed inside it.
 void PlacePageText(const toml::table& page, const toml::node& text, PageSpec& script_page, Course& course,
-                   const Where& page_at) {
+                   NamedTexts& named, const Where& page_at) {
   const Where at = At(text, page_at);
   const auto [name, columns] = TextFile(text, at, "field text");
-  const size_t index = FindOrAddTextFile(course, name, columns, at);
+  const size_t index = FindOrAddTextFile(course, named, name, columns, at);
   const TextSpan& span = course.text_spans[index];
   if (span.count == 0) at.Fail("field text: " + span.file.string() + " holds no records");
   script_page.text_span = index;
@@ -392,7 +403,7 @@ std::string ReadAlt(const toml::node& node, const Where& at) {
 
 // One [[page]]: its program, its text file and range, the words of its picture, and
 // the fields it sets.
-PageSpec ReadPage(const toml::node& node, Course& course, const Where& part,
+PageSpec ReadPage(const toml::node& node, Course& course, NamedTexts& named, const Where& part,
                   const std::function<bool(const std::string&)>& known_programs) {
   const auto* page = node.as_table();
   const Where at = At(node, part);
@@ -405,7 +416,8 @@ PageSpec ReadPage(const toml::node& node, Course& course, const Where& part,
   if (!known_programs(page_spec.program))
     At(*program, at).Fail("field program: unknown program " + page_spec.program);
   const auto* text = page->get("text");
-  if (text) PlacePageText(*page, *text, page_spec, course, at);
+  page_spec.fields.reserve(page->size());
+  if (text) PlacePageText(*page, *text, page_spec, course, named, at);
   if (const auto* alt = page->get("alt")) page_spec.alt = ReadAlt(*alt, At(*alt, at));
   for (auto&& [key, value] : *page) {
     const std::string k(key.str());
@@ -420,9 +432,12 @@ PageSpec ReadPage(const toml::node& node, Course& course, const Where& part,
 void ReadPages(const std::vector<ScriptPart>& parts, Course& course, const std::string& file,
                const std::function<bool(const std::string&)>& known_programs) {
   const Where top{file, 1};
+  NamedTexts named;
   for (const ScriptPart& part : parts) {
     if (auto* pages = part.root["page"].as_array()) {
-      for (auto&& node : *pages) course.pages.push_back(ReadPage(node, course, Where{file, 1, part.shift}, known_programs));
+      course.pages.reserve(course.pages.size() + pages->size());
+      for (auto&& node : *pages)
+        course.pages.push_back(ReadPage(node, course, named, Where{file, 1, part.shift}, known_programs));
     } else if (part.root.contains("page")) {
       top.Fail("pages are written as [[page]]");
     }

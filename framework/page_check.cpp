@@ -288,7 +288,10 @@ void PageCheck::NeedTextColourCell() {
 
 rt::Machine& PageCheck::machine() {
   if (!probe_) {
-    probe_ = std::make_unique<Probe>();
+    // Default-initialised: the machine sets up its own memory and screen, and the
+    // value-initialisation of make_unique would first zero the whole probe (70 KB)
+    // at each page that runs a routine.
+    probe_.reset(new Probe);
     probe_->pc.drives() = *setup_.drives;
     probe_->pc.OpenRecordFile(1, *setup_.records);  // shares the records
   }
