@@ -364,6 +364,38 @@ class Resume(CourseSite):
         value = self.browser.evaluate(f'atob(localStorage.getItem({json.dumps(key)}))')
         self.assertTrue(value.startswith('CPRG'), value[:8])
 
+    def test_the_screen_a_key_leads_to_is_drawn_before_the_progress_it_keeps_is_saved(self):
+        # The Enter that ends the sign-on hands off into the pages before the first that
+        # waits. The screen the learner then waits at is drawn first; the progress of
+        # each hand-off goes to the browser's storage after it, all of it by the time
+        # the course waits for the next key.
+        keys = self.keys_until_snap('text-opening')
+        self.assertEqual(keys[-1], ('key', 'Enter'))
+        self.open()
+        self.type_keys(keys[:-1])
+        self.browser.evaluate('coursePlayer.idle()')
+        self.browser.evaluate('''(() => {
+            window.order = [];
+            const setItem = Storage.prototype.setItem;
+            Storage.prototype.setItem = function (key, value) {
+              if (key.startsWith('course-progress:')) order.push('save');
+              return setItem.call(this, key, value);
+            };
+            for (const name of ['drawImage', 'putImageData']) {
+              const draw = CanvasRenderingContext2D.prototype[name];
+              CanvasRenderingContext2D.prototype[name] = function (...args) {
+                if (this.canvas.id === 'screen' && order.at(-1) !== 'draw') order.push('draw');
+                return draw.apply(this, args);
+              };
+            }
+          })()''')
+        self.type_keys(keys[-1:])
+        self.browser.evaluate('coursePlayer.idle()')
+        order = self.browser.evaluate('window.order')
+        self.assertEqual(order[:2], ['draw', 'save'], order)
+        key = json.dumps('course-progress:Handling objections\nPat\nMorgan')
+        self.assertTrue(self.browser.evaluate(f'atob(localStorage.getItem({key}))').startswith('CPRG'))
+
 
 class PageKeys(CourseSite):
     def test_backspace_f5_and_tab_stay_in_the_course(self):
