@@ -55,7 +55,8 @@ class ProgressStore {
   // The progress at a hand-off into a page (or, marked finished, at the course's end), in
   // a script of `pages` pages: made into its value and saved at once. A store whose
   // values can only be read once the run hands control back (the browser's page) may
-  // hold it until then and make only the last one it was given.
+  // hold each until then, and then make and save them all, in the order given (an LMS
+  // hears each page's place).
   virtual void Keep(Progress progress, int pages) { Save(MakeProgressValue(progress, pages)); }
   // The kept value is not used, for the reason given in one line, which the store says
   // where it reports. A value the course cannot use (`set_aside`: damaged, cut short, of
