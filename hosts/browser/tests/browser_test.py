@@ -7,6 +7,7 @@ default), Firefox or WebKitGTK (driver.py tells what each engine's driver does).
 Exits 77 (skipped) when the player or the engine is not installed, unless
 COURSE_REQUIRE_PLAYER is set."""
 import argparse
+import functools
 import importlib
 import json
 import os
@@ -123,8 +124,35 @@ def wait_for_end(browser):
         raise AssertionError('the course did not end: ' + repr(browser.evaluate('coursePlayer.log()')[-5:]))
 
 
+PAGE_ATTEMPTS = 3
+
+
+def again_if_page_lost(test):
+    """A test whose engine lost the page under it (the engine's PageLost: WebKit's web
+    process ended in the middle of the test) runs again from its start in a fresh
+    browser, saying so on stderr, up to PAGE_ATTEMPTS times in all. Any other failure
+    is the test's own."""
+    @functools.wraps(test)
+    def run(self):
+        for _ in range(PAGE_ATTEMPTS - 1):
+            try:
+                return test(self)
+            except getattr(ENGINE, 'PageLost', ()) as lost:
+                print(f'{self.id()}: {lost}; again in a fresh browser', file=sys.stderr)
+            self.browser.close()
+            self.setUp()
+        return test(self)
+    return run
+
+
 class CourseSite(unittest.TestCase):
     """The demo as a site, its headless walkthrough for reference, and a browser."""
+
+    def __init_subclass__(cls, **kwargs):
+        super().__init_subclass__(**kwargs)
+        for name, test in list(vars(cls).items()):
+            if name.startswith('test') and callable(test):
+                setattr(cls, name, again_if_page_lost(test))
 
     @classmethod
     def setUpClass(cls):

@@ -53,6 +53,19 @@ SETTLED_SETUP = '''if (!window.keySettled) {
   };
 }'''
 
+
+class PageLost(RuntimeError):
+    """WebKit lost the page: its web process ended under it (as one now and then does on
+    a loaded machine), and the command in flight answers an unknown error, "Could not
+    parse script result" or none at all, or that the session was deleted "because of
+    page crash or hang". A web process killed in the middle of a walk answers so."""
+
+
+def page_lost(error, message):
+    return (error == 'unknown error' and message in ('', 'Could not parse script result')) or \
+        'page crash or hang' in message
+
+
 START_ATTEMPTS = 3
 START_TIMEOUT = 60
 
@@ -144,7 +157,9 @@ class Browser(Driver):
                 return json.loads(reply.read())['value']
         except urllib.error.HTTPError as e:
             value = json.loads(e.read())['value']
-            raise RuntimeError(f'{method} {path}: {value.get("error")}: {value.get("message")}') from None
+            error, message = value.get('error'), value.get('message') or ''
+            kind = PageLost if page_lost(error, message) else RuntimeError
+            raise kind(f'{method} {path}: {error}: {message}') from None
 
     def call(self, method, path, body=None):
         """A command of the session."""
