@@ -1,6 +1,7 @@
 #include "course_driver/course_script.h"
 
 #include <cmath>
+#include <exception>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -189,29 +190,42 @@ size_t AddTextFile(Course& course, const std::string& name, const Where& at, con
 // gives it: most pages name a file another page did.
 using NamedTexts = std::map<std::string, size_t, std::less<>>;
 
-// The span of a file the course text already holds, else the file added at its end.
 // A file is read at one width: another page or [course] text reading it at the other
 // is a fault, since its lines would be different records.
-size_t FindOrAddTextFile(Course& course, NamedTexts& named, const std::string& name, int columns, const Where& at) {
-  auto found = [&](size_t i) {
-    if (course.text_spans[i].columns != columns)
-      at.Fail("field text: " + CoursePath(course, name).string() + " is read " +
-              std::to_string(course.text_spans[i].columns) +
-              " columns wide elsewhere in the script; a file is read at one width");
-    return i;
-  };
-  if (const auto known = named.find(name); known != named.end()) return found(known->second);
+size_t AtWidth(const Course& course, size_t index, const std::string& name, int columns, const Where& at) {
+  if (course.text_spans[index].columns != columns)
+    at.Fail("field text: " + CoursePath(course, name).string() + " is read " +
+            std::to_string(course.text_spans[index].columns) +
+            " columns wide elsewhere in the script; a file is read at one width");
+  return index;
+}
+
+// The span of a file the course text holds already, found by the name the script gives
+// it or by its path; nothing when it is not there (or not by that path). Reads only
+// the course: the pages' threads look files up at once.
+std::optional<size_t> KnownTextFile(const Course& course, NamedTexts& named, const std::string& name, int columns,
+                                    const Where& at) {
+  if (const auto known = named.find(name); known != named.end()) return AtWidth(course, known->second, name, columns, at);
   const fs::path path = CoursePath(course, name);
-  auto first = [&]() -> size_t {
-    // A file another page or [course] text named: found by its path, else on the disk.
-    for (size_t i = 0; i < course.text_spans.size(); ++i)
-      if (course.text_spans[i].file == path) return found(i);
-    std::error_code ec;
-    for (size_t i = 0; i < course.text_spans.size(); ++i)
-      if (fs::equivalent(course.text_spans[i].file, path, ec)) return found(i);
-    return AddTextFile(course, name, at, "field text", columns);
-  };
-  const size_t index = first();
+  for (size_t i = 0; i < course.text_spans.size(); ++i) {
+    if (course.text_spans[i].file != path) continue;
+    AtWidth(course, i, name, columns, at);
+    named.emplace(name, i);
+    return i;
+  }
+  return std::nullopt;
+}
+
+// The span of a file the course text already holds (by its name, its path, or the
+// file on the disk), else the file added at its end.
+size_t FindOrAddTextFile(Course& course, NamedTexts& named, const std::string& name, int columns, const Where& at) {
+  if (const auto known = KnownTextFile(course, named, name, columns, at)) return *known;
+  const fs::path path = CoursePath(course, name);
+  std::error_code ec;
+  size_t index = course.text_spans.size();
+  for (size_t i = 0; i < course.text_spans.size() && index == course.text_spans.size(); ++i)
+    if (fs::equivalent(course.text_spans[i].file, path, ec)) index = AtWidth(course, i, name, columns, at);
+  if (index == course.text_spans.size()) index = AddTextFile(course, name, at, "field text", columns);
   named.emplace(name, index);
   return index;
 }
@@ -272,17 +286,35 @@ std::pair<std::string, int> TextFile(const toml::node& text, const Where& at, co
   return file;
 }
 
-// text = "FILE" on a page: the file's span, and the page's range placed inside it.
+// The page's range inside its text file's span, as its first fields.
+void PlaceInSpan(const toml::table& page, PageSpec& script_page, const Course& course, size_t index, const Where& at,
+                 const Where& page_at) {
+  const TextSpan& span = course.text_spans[index];
+  if (span.count == 0) at.Fail("field text: " + span.file.string() + " holds no records");
+  script_page.text_span = index;
+  script_page.fields.insert(script_page.fields.begin(), {PageRecord("FirstRecord", page, span, page_at),
+                                                         PageRecord("LastRecord", page, span, page_at)});
+}
+
+// text = "FILE" on a page, on its part's thread: placed at once when the course text
+// holds the file already (as [course] text's files are); false when it is left for
+// PlacePageText, after the threads.
+bool PlaceKnownPageText(const toml::table& page, const toml::node& text, PageSpec& script_page, const Course& course,
+                        NamedTexts& named, const Where& page_at) {
+  const Where at = At(text, page_at);
+  const auto [name, columns] = TextFile(text, at, "field text");
+  const std::optional<size_t> index = KnownTextFile(course, named, name, columns, at);
+  if (index) PlaceInSpan(page, script_page, course, *index, at, page_at);
+  return index.has_value();
+}
+
+// text = "FILE" on a page: the file's span, the file added to the course text when it
+// is new, and the page's range placed inside it.
 void PlacePageText(const toml::table& page, const toml::node& text, PageSpec& script_page, Course& course,
                    NamedTexts& named, const Where& page_at) {
   const Where at = At(text, page_at);
   const auto [name, columns] = TextFile(text, at, "field text");
-  const size_t index = FindOrAddTextFile(course, named, name, columns, at);
-  const TextSpan& span = course.text_spans[index];
-  if (span.count == 0) at.Fail("field text: " + span.file.string() + " holds no records");
-  script_page.text_span = index;
-  script_page.fields.push_back(PageRecord("FirstRecord", page, span, page_at));
-  script_page.fields.push_back(PageRecord("LastRecord", page, span, page_at));
+  PlaceInSpan(page, script_page, course, FindOrAddTextFile(course, named, name, columns, at), at, page_at);
 }
 
 void ReadCourseSection(const toml::table& section, Course& course, const Where& top) {
@@ -401,12 +433,23 @@ std::string ReadAlt(const toml::node& node, const Where& at) {
   return words;
 }
 
-// One [[page]]: its program, its text file and range, the words of its picture, and
-// the fields it sets.
-PageSpec ReadPage(const toml::node& node, Course& course, NamedTexts& named, const Where& part,
-                  const std::function<bool(const std::string&)>& known_programs) {
+// The pages of one part of the script as its thread reads them. A page whose text file
+// the course text holds already is read whole; one that names a new file is read but
+// for that file, which is placed after the threads in the script's order (the first
+// page to name a file adds it to the course text). The first fault stops the part's
+// reading: the pages before it are kept, and so is the page it is in when the fault
+// comes after the page's text file, so that a fault of a file placed later is still
+// met first.
+struct PartPages {
+  std::vector<PageSpec> pages;
+  std::vector<const toml::table*> unplaced;  // each page's table when its text file is still to be placed
+  std::exception_ptr fault;
+};
+
+// A [[page]]'s program, before its text file.
+PageSpec ReadPageProgram(const toml::node& node, const Where& at,
+                         const std::function<bool(const std::string&)>& known_programs) {
   const auto* page = node.as_table();
-  const Where at = At(node, part);
   if (!page) at.Fail("[[page]] must be a table");
   PageSpec page_spec;
   page_spec.line = at.line;
@@ -415,34 +458,71 @@ PageSpec ReadPage(const toml::node& node, Course& course, NamedTexts& named, con
   page_spec.program = program->as_string()->get();
   if (!known_programs(page_spec.program))
     At(*program, at).Fail("field program: unknown program " + page_spec.program);
-  const auto* text = page->get("text");
-  page_spec.fields.reserve(page->size());
-  if (text) PlacePageText(*page, *text, page_spec, course, named, at);
-  if (const auto* alt = page->get("alt")) page_spec.alt = ReadAlt(*alt, At(*alt, at));
-  for (auto&& [key, value] : *page) {
-    const std::string k(key.str());
-    const bool placed = text && (k == "text" || k == "FirstRecord" || k == "LastRecord");
-    if (k != "program" && k != "alt" && !placed)
-      page_spec.fields.push_back(MakeSetting(k, value, At(value, at)));
-  }
   return page_spec;
 }
 
-// Every [[page]], in order, part after part; a script has at least one.
+// A [[page]]'s words for its picture and the fields it sets, after its text file.
+void ReadPageFields(const toml::table& page, PageSpec& page_spec, const Where& at) {
+  const bool text = page.contains("text");
+  if (const auto* alt = page.get("alt")) page_spec.alt = ReadAlt(*alt, At(*alt, at));
+  for (auto&& [key, value] : page) {
+    const std::string k(key.str());
+    const bool placed = text && (k == "text" || k == "FirstRecord" || k == "LastRecord");
+    if (k != "program" && k != "alt" && !placed) page_spec.fields.push_back(MakeSetting(k, value, At(value, at)));
+  }
+}
+
+// The [[page]]s of one part, on the part's own thread; `course` is only read.
+PartPages ReadPartPages(const ScriptPart& part, const Course& course, const std::string& file,
+                        const std::function<bool(const std::string&)>& known_programs) {
+  PartPages read;
+  NamedTexts named;
+  try {
+    const auto* pages = part.root["page"].as_array();
+    if (!pages) {
+      if (part.root.contains("page")) Where{file, 1}.Fail("pages are written as [[page]]");
+      return read;
+    }
+    read.pages.reserve(pages->size());
+    read.unplaced.reserve(pages->size());
+    for (auto&& node : *pages) {
+      const Where at = At(node, Where{file, 1, part.shift});
+      PageSpec page_spec = ReadPageProgram(node, at, known_programs);
+      const toml::table& page = *node.as_table();
+      page_spec.fields.reserve(page.size());
+      const auto* text = page.get("text");
+      const bool placed = !text || PlaceKnownPageText(page, *text, page_spec, course, named, at);
+      read.pages.push_back(std::move(page_spec));
+      read.unplaced.push_back(placed ? nullptr : &page);
+      ReadPageFields(page, read.pages.back(), at);
+    }
+  } catch (...) {
+    read.fault = std::current_exception();
+  }
+  return read;
+}
+
+// Every [[page]], in order, part after part; a script has at least one. Each part's
+// pages are read on a thread of their own, then the text files new to the course text
+// placed in order, so that the course text and the first fault are the ones a reading
+// from the top gives.
 void ReadPages(const std::vector<ScriptPart>& parts, Course& course, const std::string& file,
                const std::function<bool(const std::string&)>& known_programs) {
-  const Where top{file, 1};
+  std::vector<PartPages> read(parts.size());
+  ForEachScriptPart(parts.size(), [&](size_t i) { read[i] = ReadPartPages(parts[i], course, file, known_programs); });
+  size_t count = 0;
+  for (const PartPages& part : read) count += part.pages.size();
+  course.pages.reserve(count);
   NamedTexts named;
-  for (const ScriptPart& part : parts) {
-    if (auto* pages = part.root["page"].as_array()) {
-      course.pages.reserve(course.pages.size() + pages->size());
-      for (auto&& node : *pages)
-        course.pages.push_back(ReadPage(node, course, named, Where{file, 1, part.shift}, known_programs));
-    } else if (part.root.contains("page")) {
-      top.Fail("pages are written as [[page]]");
+  for (size_t p = 0; p < parts.size(); ++p) {
+    for (size_t i = 0; i < read[p].pages.size(); ++i) {
+      if (const toml::table* page = read[p].unplaced[i])
+        PlacePageText(*page, *page->get("text"), read[p].pages[i], course, named, At(*page, Where{file, 1, parts[p].shift}));
+      course.pages.push_back(std::move(read[p].pages[i]));
     }
+    if (read[p].fault) std::rethrow_exception(read[p].fault);
   }
-  if (course.pages.empty()) top.Fail("the script has no [[page]]");
+  if (course.pages.empty()) Where{file, 1}.Fail("the script has no [[page]]");
 }
 
 }  // namespace

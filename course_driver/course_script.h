@@ -82,7 +82,8 @@ struct Course {
 // Reads and checks a course script (a course.toml, or the folder holding one), the
 // course text and the logo. The course text is the files of [course] text one after
 // the other, then each file that only pages name, in the order of the pages. Every fault is a CourseError naming the file, the line and
-// the field. `known_programs` tells which program names a page may use.
+// the field. `known_programs` tells which program names a page may use; the pages of a
+// long script are read on several threads, which call it at the same time.
 Course LoadCourse(const std::filesystem::path& path, const std::function<bool(const std::string&)>& known_programs);
 
 // The block as the driver fills it before the script's [state]: flags, colours, wait

@@ -42,21 +42,6 @@ std::vector<size_t> PartStarts(std::string_view script, size_t parts) {
   return starts;
 }
 
-// Runs work(0) here and every other part's work on a thread of its own (here, too,
-// when no thread can be started).
-void ForEachPart(size_t count, const std::function<void(size_t)>& work) {
-  std::vector<std::thread> threads;
-  for (size_t i = 1; i < count; ++i) {
-    try {
-      threads.emplace_back(work, i);
-    } catch (const std::system_error&) {
-      work(i);
-    }
-  }
-  work(0);
-  for (std::thread& thread : threads) thread.join();
-}
-
 // The parts stand for the whole script: each parsed, the first holds no page and the
 // others nothing but pages.
 bool StandForTheScript(const std::vector<ScriptPart>& parts, const std::vector<char>& parsed) {
@@ -75,7 +60,7 @@ std::vector<ScriptPart> ParseScriptParts(std::string_view script, const std::str
       parts[i].shift = parts[i - 1].shift + static_cast<int>(std::count(script.begin() + static_cast<long>(starts[i - 1]),
                                                                          script.begin() + static_cast<long>(starts[i]), '\n'));
     std::vector<char> parsed(starts.size(), 0);
-    ForEachPart(starts.size(), [&](size_t i) {
+    ForEachScriptPart(starts.size(), [&](size_t i) {
       const size_t end = i + 1 < starts.size() ? starts[i + 1] : script.size();
       // A part's fault, if the script has it, is reported by the whole script's parse.
       TomlSyntaxError ignored;
@@ -96,8 +81,21 @@ std::vector<ScriptPart> ParseScriptParts(std::string_view script, const std::str
   return whole;
 }
 
+void ForEachScriptPart(size_t count, const std::function<void(size_t)>& work) {
+  std::vector<std::thread> threads;
+  for (size_t i = 1; i < count; ++i) {
+    try {
+      threads.emplace_back(work, i);
+    } catch (const std::system_error&) {
+      work(i);
+    }
+  }
+  work(0);
+  for (std::thread& thread : threads) thread.join();
+}
+
 void FreeScriptParts(std::vector<ScriptPart> parts) {
-  ForEachPart(parts.size(), [&](size_t i) { parts[i].root.clear(); });
+  ForEachScriptPart(parts.size(), [&](size_t i) { parts[i].root.clear(); });
 }
 
 }  // namespace course

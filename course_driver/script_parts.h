@@ -5,6 +5,7 @@
 // holds anything but pages (nor the first any page); otherwise the whole script is
 // parsed at once, which gives its faults just as it always has.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ struct ScriptPart {
 // build without threads, or parts that would not stand for it). None for a script
 // that does not parse, with `error` saying where and what is wrong (script_toml.h).
 std::vector<ScriptPart> ParseScriptParts(std::string_view script, const std::string& file, TomlSyntaxError* error);
+
+// Runs work(0) here and work(i) for each later part on a thread of its own (here, too,
+// when no thread can be started); returns when all have ended.
+void ForEachScriptPart(size_t count, const std::function<void(size_t)>& work);
 
 // Frees the parts' tables, on as many threads as there are parts.
 void FreeScriptParts(std::vector<ScriptPart> parts);

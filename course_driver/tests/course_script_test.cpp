@@ -287,5 +287,63 @@ TEST(CourseScript, ALongScriptReadsItsPagesInOrderAtTheirLines) {
   EXPECT_EQ(course.pages[4000].alt, "[[page]] program = \"x\"");
 }
 
+// The pages of a long script are read on their parts' threads, and a text file no
+// earlier page named is placed afterwards: the course text's files and the fault
+// reported are still those of a reading from the top.
+std::string WithPagesAt(std::string pages, const std::vector<std::pair<int, std::string>>& inserted, int* line = nullptr) {
+  for (auto at = inserted.rbegin(); at != inserted.rend(); ++at) {
+    const size_t place = pages.find("\n# page " + std::to_string(at->first) + ",");
+    if (line && at + 1 == inserted.rend()) *line = LinesIn(pages.substr(0, place));
+    pages.insert(place, at->second);
+  }
+  return pages;
+}
+
+TEST(CourseScript, ALongScriptsTextFilesAndFaultsComeInTheScriptsOrder) {
+  const std::string head = std::string(kHead) + "[state]\nDataDrive = \"A\"\n";
+  const std::string pages = LongPages(8000);
+  const auto page = [](const std::string& fields) { return "[[page]]\nprogram = \"text_page\"\n" + fields; };
+  {
+    const std::string script = head + WithPagesAt(pages, {{1001, page("text = \"b.txt\"\n")},
+                                                          {4001, page("text = \"c.txt\"\nFirstRecord = 2\n")},
+                                                          {7001, page("text = \"c.txt\"\n")},
+                                                          {7501, page("text = \"course.txt\"\nFirstRecord = 2\n")}});
+    CourseFolder folder(script);
+    std::ofstream(folder.path() / "b.txt") << "b1\nb2\nb3\n";
+    std::ofstream(folder.path() / "c.txt") << "c1\nc2\n";
+    const Course course = LoadCourse(folder.path(), Known);
+    ASSERT_EQ(course.text_spans.size(), 3u);
+    EXPECT_EQ(course.text_spans[1].file.filename(), "b.txt");
+    EXPECT_EQ(course.text_spans[2].file.filename(), "c.txt");
+    const auto first_record = [&](size_t index) {
+      CourseState state;
+      for (const FieldSetting& field : course.pages[index].fields) field.apply(state);
+      return state.FirstRecord;
+    };
+    EXPECT_EQ(first_record(1000), 3);  // b.txt follows course.txt's 2 records
+    EXPECT_EQ(first_record(4001), 7);  // c.txt's second, after b.txt's 3
+    EXPECT_EQ(first_record(7002), 6);
+    EXPECT_EQ(first_record(7503), 2);
+  }
+  const std::string missing = page("text = \"none.txt\"\n"), unknown = page("NoSuchField = 1\n");
+  const struct {
+    std::vector<std::pair<int, std::string>> pages;
+    int line;  // after the first page inserted
+    std::string message;
+  } cases[] = {
+      {{{1001, missing}, {7001, unknown}}, 3, "field text: file not found"},
+      {{{1001, unknown}, {7001, missing}}, 3, "unknown field NoSuchField"},
+      {{{4001, page("text = \"none.txt\"\nNoSuchField = 1\n")}}, 3, "field text: file not found"},
+      {{{4001, missing}, {4003, page("text = \"course.txt\"\nFirstRecord = 9\n")}}, 3, "field text: file not found"},
+      {{{1001, page("text = \"course.txt\"\nFirstRecord = 9\n")}, {4001, missing}}, 4,
+       "field FirstRecord: 9 is not a record of"},
+  };
+  for (const auto& c : cases) {
+    int line = 0;
+    const std::string script = head + WithPagesAt(pages, c.pages, &line);
+    ExpectRefused(script, std::to_string(LinesIn(head) + line + c.line) + ": " + c.message);
+  }
+}
+
 }  // namespace
 }  // namespace course
