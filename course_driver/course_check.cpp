@@ -32,6 +32,9 @@ struct Walk {
   std::string last_key;
   std::vector<std::pair<std::string, Text>> longest;  // the sign-on's longest answers
   CheckFiles files;  // each file the pages load, loaded once
+  // The block as a page found it, to see what its program changed: assigned at each
+  // page, so that its texts keep their room from page to page.
+  CourseState before;
 };
 
 PageCheckSetup SetupFor(Walk& walk, size_t index, std::vector<std::string> page_fields) {
@@ -193,7 +196,7 @@ void CheckPage(Walk& walk, size_t index, std::vector<std::string>* shown = nullp
                                     KnownPrograms(walk.registry));
     return;
   }
-  const CourseState before = walk.state;
+  walk.before = walk.state;
   PageCheckSetup setup = SetupFor(walk, index, std::move(page_fields));
   setup.shown = shown;
   PageCheck check(std::move(setup), walk.state, walk.screen);
@@ -226,7 +229,10 @@ void CheckPage(Walk& walk, size_t index, std::vector<std::string>* shown = nullp
   if (check.ends_with_key) walk.last_key = "the key that ends " + PageName(index, page);
   walk.fresh = check.fresh;
   walk.screen = check.screen;
-  for (const std::string& field : ChangedFields(before, walk.state)) walk.left_by[field] = PageName(index, page);
+  const std::vector<std::string> changed = ChangedFields(walk.before, walk.state);
+  if (changed.empty()) return;
+  const std::string name = PageName(index, page);
+  for (const std::string& field : changed) walk.left_by[field] = name;
 }
 
 // The last page stays until the learner gives the key it asked for: its prompt, too,

@@ -1,6 +1,7 @@
 #include "framework/contrast.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "framework/runtime/render.h"
@@ -26,7 +27,13 @@ std::optional<int> Whole(float value, int low, int high) {
 }  // namespace
 
 double ContrastRatio(int a, int b) {
-  const double la = Luminance(rt::kColours[a & 15]), lb = Luminance(rt::kColours[b & 15]);
+  // The 16 colours' luminances, worked out once: a check asks for them at every page.
+  static const std::array<double, 16> kLuminance = [] {
+    std::array<double, 16> luminance{};
+    for (size_t i = 0; i < luminance.size(); ++i) luminance[i] = Luminance(rt::kColours[i]);
+    return luminance;
+  }();
+  const double la = kLuminance[static_cast<size_t>(a & 15)], lb = kLuminance[static_cast<size_t>(b & 15)];
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
