@@ -199,20 +199,25 @@ void Screen::SetCursorShape(std::optional<int> visible, std::optional<int> first
 void Screen::Print(std::string_view text, bool line_end) {
   if (text.empty() && !line_end) return;
   changed_.Add(CursorArea());
-  for (char ch : text) PutChar(static_cast<uint8_t>(ch));
+  while (!text.empty()) text.remove_prefix(PutRun(text));
   if (line_end) NewLine();
   Touch(CursorArea());
 }
 
-void Screen::PutChar(uint8_t ch) {
+// The characters of `text` that go on the cursor's row, as many as its cells from the
+// cursor on hold, each as a character printed alone would go; returns how many.
+size_t Screen::PutRun(std::string_view text) {
   if (wrap_pending_) {
     ScrollUp();
     cursor_.col = 1;
     wrap_pending_ = false;
   }
   just_wrapped_ = false;
-  if (ch != kSkipRight) DrawGlyph(cursor_.row, cursor_.col, ch);
+  const auto run = std::min(text.size(), static_cast<size_t>(std::max(1, width() - cursor_.col + 1)));
+  DrawGlyphs(cursor_.row, cursor_.col, text.substr(0, run));
+  cursor_.col += static_cast<int>(run) - 1;  // within the row: the last step may wrap
   Advance();
+  return run;
 }
 
 // One column right. Past the last column the cursor goes to the next row at once,
@@ -232,6 +237,24 @@ void Screen::Advance() {
   }
 }
 
+// Characters from (row, col) on along the row, each replacing its cell; a kSkipRight
+// leaves its cell as it is. The change covers the run's cells at once.
+void Screen::DrawGlyphs(int row, int col, std::string_view run) {
+  const uint8_t attr = attribute();
+  int first = 0, last = 0;
+  for (size_t i = 0; i < run.size(); ++i) {
+    const auto ch = static_cast<uint8_t>(run[i]);
+    if (ch == kSkipRight) continue;
+    last = col + static_cast<int>(i);
+    if (first == 0) first = last;
+    if (mode_ == 0) cell(row, last) = Cell{ch, attr};
+    else DrawGlyph(row, last, ch);
+  }
+  if (first == 0) return;
+  changed_.Add(CellArea(row, first));
+  changed_.Add(CellArea(row, last));
+}
+
 // A line end that follows an automatic wrap has already been given its new row.
 void Screen::NewLine() {
   if (wrap_pending_) {
@@ -246,14 +269,9 @@ void Screen::NewLine() {
   wrap_pending_ = just_wrapped_ = false;
 }
 
+// In graphics mode a character replaces its whole cell: ink in the text colour,
+// everything else colour 0.
 void Screen::DrawGlyph(int row, int col, uint8_t ch) {
-  changed_.Add(CellArea(row, col));
-  if (mode_ == 0) {
-    cell(row, col) = Cell{ch, attribute()};
-    return;
-  }
-  // In graphics mode a character replaces its whole cell: ink in the text colour,
-  // everything else colour 0.
   const uint8_t* glyph = font::Glyph8x8(ch);
   const auto ink = static_cast<uint8_t>(graphics_text_colour());
   uint8_t* out = &pixels_[(row - 1) * kCellPixels * kPixelWidth + (col - 1) * kCellPixels];

@@ -165,8 +165,9 @@ class Screen {
   ScreenArea CellArea(int row, int col) const;
 
  private:
-  void PutChar(uint8_t ch);
+  size_t PutRun(std::string_view text);
   void Advance();
+  void DrawGlyphs(int row, int col, std::string_view run);
   void DrawGlyph(int row, int col, uint8_t ch);
   void NewLine();
   void ScrollUp();

@@ -214,5 +214,30 @@ TEST(ScreenChangesTest, ATypedCharacterChangesTwoCells) {
   EXPECT_EQ(OnPicture(screen, {16, 8, 23, 15}), (PictureArea{32, 16, 16, 16}));
 }
 
+// A printed text changes the cells it draws, the row it wraps onto too; a code 28 at
+// either end moves the cursor and draws nothing. (Graphics mode, which draws no cursor.)
+TEST(ScreenChangesTest, PrintedTextChangesTheCellsItDraws) {
+  const struct {
+    int row, col;
+    std::string text;
+    ScreenArea changed;
+  } cases[] = {
+      {2, 3, "yz", {16, 8, 31, 15}},
+      {2, 3, "\x1cyz\x1c", {24, 8, 39, 15}},
+      {2, 39, "abc", {0, 8, 319, 23}},
+      {2, 39, "\x1c\x1c" "c", {0, 16, 7, 23}},
+      {4, 1, "\x1c", {}},
+  };
+  for (const auto& c : cases) {
+    LowMemory memory;
+    Screen screen(memory);
+    screen.SetMode(1);
+    screen.MoveCursor(c.row, c.col);
+    screen.TakeChanged();
+    screen.Print(c.text, false);
+    EXPECT_EQ(screen.TakeChanged(), c.changed) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace rt
