@@ -80,7 +80,7 @@ void CheckLines(PageCheck& check, const PageLines& lines) {
   for (float r = lines.first; r <= lines.body_last; r += 1) {
     float bullet = 0;
     const WholeLine whole = DecodeWholeLine(check.Record(r), check.state, bullet);
-    const std::string line = DecodeTextLine(check.Record(r), check.state, bullet);
+    const std::string line = CutLine(whole);
     if (const std::string cut = Lost(whole.text.substr(line.size())); !cut.empty())
       check.RecordWarning(r, "with Substitution 1 " + Quoted(check.state.Substitution[1]) + " for its markers the line "
                              "runs to " + std::to_string(whole.text.find_last_not_of(' ') + 1) + " characters and is "

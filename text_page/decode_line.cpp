@@ -31,9 +31,10 @@ WholeLine DecodeWholeLine(const std::string& record_text, const course::CourseSt
 
 std::string DecodeTextLine(const std::string& record_text, const course::CourseState& state,
                            float& bullet_pending) {
-  const WholeLine line = DecodeWholeLine(record_text, state, bullet_pending);
-  return line.substituted ? line.text.substr(0, kLineWidth) : line.text;
+  return CutLine(DecodeWholeLine(record_text, state, bullet_pending));
 }
+
+std::string CutLine(const WholeLine& line) { return line.substituted ? line.text.substr(0, kLineWidth) : line.text; }
 
 std::string ShownTitle(const std::string& line) { return line.substr(0, kTitleWidth); }
 

@@ -43,7 +43,7 @@ void DescribeTextPage(course::PageCheck& check) {
     }
     const bool title = lines.title && r < lines.body_first;
     const WholeLine whole = DecodeWholeLine(check.Record(r), s, bullet);
-    const std::string line = DecodeTextLine(check.Record(r), s, bullet);
+    const std::string line = CutLine(whole);
     const bool loses = whole.text.find_last_not_of(' ') + 1 > line.size();
     const std::string cut = loses ? " (its markers make it longer: cut to 40)" : "";
     if (title) {

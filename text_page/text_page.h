@@ -125,6 +125,8 @@ struct WholeLine {
 };
 WholeLine DecodeWholeLine(const std::string& record_text, const course::CourseState& state, float& bullet_pending);
 inline constexpr size_t kLineWidth = 40;  // a line with markers is cut to this
+// The display line DecodeTextLine gives of the whole line.
+std::string CutLine(const WholeLine& line);
 
 // What the screen shows of a display line: a title line its first 25 characters at
 // rows 4 and 5 from column 12, a body line its last 33 from column 7.
