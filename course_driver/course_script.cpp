@@ -1,5 +1,6 @@
 #include "course_driver/course_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <fstream>
@@ -505,11 +506,16 @@ PartPages ReadPartPages(const ScriptPart& part, const Course& course, const std:
 // Every [[page]], in order, part after part; a script has at least one. Each part's
 // pages are read on a thread of their own, then the text files new to the course text
 // placed in order, so that the course text and the first fault are the ones a reading
-// from the top gives.
-void ReadPages(const std::vector<ScriptPart>& parts, Course& course, const std::string& file,
+// from the top gives. A part whose pages are all placed is freed on its thread.
+void ReadPages(std::vector<ScriptPart>& parts, Course& course, const std::string& file,
                const std::function<bool(const std::string&)>& known_programs) {
   std::vector<PartPages> read(parts.size());
-  ForEachScriptPart(parts.size(), [&](size_t i) { read[i] = ReadPartPages(parts[i], course, file, known_programs); });
+  ForEachScriptPart(parts.size(), [&](size_t i) {
+    read[i] = ReadPartPages(parts[i], course, file, known_programs);
+    const std::vector<const toml::table*>& unplaced = read[i].unplaced;
+    if (std::all_of(unplaced.begin(), unplaced.end(), [](const toml::table* page) { return !page; }))
+      parts[i].root.clear();
+  });
   size_t count = 0;
   for (const PartPages& part : read) count += part.pages.size();
   course.pages.reserve(count);
