@@ -31,6 +31,7 @@ export class Screen {
     this.sharp = document.createElement('canvas');  // the sharp stage, where the frame is larger
     this.sharpContext = this.sharp.getContext('2d');
     this.timer = 0;
+    this.shown = false;  // whether the player has handed over a picture yet
     this.steady = false;
     this.lastFlash = -Infinity;
     new ResizeObserver(() => this.layout()).observe(stage);
@@ -56,6 +57,7 @@ export class Screen {
         data.set(rgba.subarray(from, from + area.w * 4), from);
       }
       this.pictureContext.putImageData(this.image, 0, 0, area.x, area.y, area.w, area.h);
+      this.shown = true;
       this.draw(area);
     }
     clearTimeout(this.timer);
@@ -109,7 +111,9 @@ export class Screen {
     resize(this.sharp, sharpW, sharpH);
     Object.assign(this.canvas.style, { left: `${x / ratio}px`, top: `${y / ratio}px`,
       width: `${w / ratio}px`, height: `${h / ratio}px` });
-    this.draw({ x: 0, y: 0, w: WIDTH, h: HEIGHT });
+    // Before the first picture there is nothing to draw (the player is laid out before
+    // it starts, and draws the whole of its first picture itself).
+    if (this.shown) this.draw({ x: 0, y: 0, w: WIDTH, h: HEIGHT });
   }
 
   // The screen last shown, all parts on, as RGBA bytes; and as the snapshot's text.
