@@ -33,18 +33,11 @@ struct LastShown {
 } last_shown;
 
 // The area of the picture into `rgba`, a 640x400 picture as the canvas takes it:
-// bytes R, G, B, A.
-void CopyToCanvas(const rt::Picture& picture, rt::Rect area, std::vector<uint8_t>& rgba) {
-  const size_t bytes = picture.pixels.size() * 4;
-  if (rgba.size() != bytes) {
-    // Copied from zeroed memory rather than resized: the player's build value-initialises
-    // a vector a byte at a time, a call for each of the megabyte's bytes.
-    const auto zeroed = std::make_unique<uint8_t[]>(bytes);
-    rgba.assign(zeroed.get(), zeroed.get() + bytes);
-  }
+// bytes R, G, B, A. Only the area is written (and only the area is read from it).
+void CopyToCanvas(const rt::Picture& picture, rt::Rect area, uint8_t* rgba) {
   for (int y = area.y; y < area.y + area.h; ++y) {
     const uint32_t* from = picture.pixels.data() + static_cast<size_t>(y) * picture.width + area.x;
-    uint8_t* to = rgba.data() + (static_cast<size_t>(y) * picture.width + area.x) * 4;
+    uint8_t* to = rgba + (static_cast<size_t>(y) * picture.width + area.x) * 4;
     for (int x = 0; x < area.w; ++x, to += 4) {
       const uint32_t p = from[x];
       to[0] = static_cast<uint8_t>(p >> 16);
@@ -135,9 +128,13 @@ void BrowserHost::Show() { Show(steady ? rt::RenderPhase{} : rt::PhaseAt(NowUs()
 void BrowserHost::Show(rt::RenderPhase phase, bool blinking) {
   const int64_t now = NowUs();
   const rt::Rect drawn = picture_.Update(*screen_, picture_.Visible(*screen_, phase));
-  CopyToCanvas(picture_.picture(), drawn, canvas_);
+  const rt::Picture& picture = picture_.picture();
+  // Left as it comes (not zeroed) when made: the first area drawn is the whole picture,
+  // and the page reads only the area drawn.
+  if (!canvas_) canvas_.reset(new uint8_t[picture.pixels.size() * 4]);
+  CopyToCanvas(picture, drawn, canvas_.get());
   const std::optional<int64_t> next = rt::NextPhaseChangeUs(picture_.Blinking(*screen_), now);
-  page_show(canvas_.data(), drawn.x, drawn.y, drawn.w, drawn.h, next && blinking ? (*next - now) / 1000.0 : -1);
+  page_show(canvas_.get(), drawn.x, drawn.y, drawn.w, drawn.h, next && blinking ? (*next - now) / 1000.0 : -1);
 }
 
 // The last screen stays as it is, all parts on.
@@ -150,9 +147,13 @@ void BrowserHost::End(rt::Machine& machine) {
 }
 
 std::vector<uint8_t> BrowserHost::WholePicture() const {
-  std::vector<uint8_t> rgba;
   const rt::Picture picture = rt::Render(*screen_);
-  CopyToCanvas(picture, {0, 0, picture.width, picture.height}, rgba);
+  // Copied from zeroed memory rather than sized: the player's build value-initialises a
+  // vector a byte at a time, a call for each of the megabyte's bytes.
+  const size_t bytes = picture.pixels.size() * 4;
+  const auto zeroed = std::make_unique<uint8_t[]>(bytes);
+  std::vector<uint8_t> rgba(zeroed.get(), zeroed.get() + bytes);
+  CopyToCanvas(picture, {0, 0, picture.width, picture.height}, rgba.data());
   return rgba;
 }
 

@@ -11,6 +11,7 @@
 // character or a blink costs a cell or two, not a picture.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ class BrowserHost : public rt::Host {
   uint64_t shown_revision_ = 0;
   rt::Screen* screen_ = nullptr;  // the screen shown, once there is one
   rt::ScreenPicture picture_;
-  std::vector<uint8_t> canvas_;   // picture_ as the canvas takes it
+  std::unique_ptr<uint8_t[]> canvas_;  // picture_ as the canvas takes it, once shown
   std::string program_;
 };
 
