@@ -66,7 +66,7 @@ function notice(text) {
 // to do, in the page's alert over the stage.
 function failed(message) {
   console.error(message);
-  $('loading').hidden = true;
+  hideLoading();
   status('');
   const box = $('message');
   box.textContent = message;
@@ -277,13 +277,24 @@ function playerArguments() {
   return args;
 }
 
-// The loading bar: the wasm's bytes as they arrive.
+// The loading bar: the wasm's bytes as they arrive. It shows where the player takes a
+// while to come (a slow link); on a fast one the course is there first, and the start
+// has not laid out its text.
+const LOADING_SHOWN_AFTER_MS = 300;
+let loadingTimer = 0;
+
 function showLoaded(received, total) {
   const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
-  $('loading').hidden = false;
+  if (!loadingTimer) loadingTimer = setTimeout(() => { $('loading').hidden = false; }, LOADING_SHOWN_AFTER_MS);
   if (total) Object.assign($('loaded'), { max: total, value: Math.min(received, total) });
   $('loaded-bytes').textContent = total ? `${megabytes(received)} of ${megabytes(total)} MB`
                                         : `${megabytes(received)} MB`;
+}
+
+function hideLoading() {
+  clearTimeout(loadingTimer);
+  loadingTimer = -1;  // no bar from here on, whatever bytes are still counted
+  $('loading').hidden = true;
 }
 
 async function start() {
@@ -297,7 +308,7 @@ async function start() {
   storage = stored.status === 'fulfilled' ? stored.value : localProgress;
   player = started.value;
   screen.attach(player);
-  $('loading').hidden = true;
+  hideLoading();
   status('');
   if (!matchMedia('(pointer: coarse)').matches) typing.focus();
   player.callMain(playerArguments());
