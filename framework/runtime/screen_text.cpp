@@ -29,10 +29,6 @@ void AppendHex(std::string& out, uint8_t byte) {
 
 }  // namespace
 
-int CellCharacter(const Screen& screen, int row, int col) {
-  return screen.mode() == 0 ? screen.cell(row, col).ch : ReadGraphicsCell(screen, row, col);
-}
-
 bool SaysNothing(int character) {
   constexpr int kFirstShade = 0xB0, kLastBlock = 0xDF;  // ░ ... ▀
   return character < 0 || character == 0 || character == ' ' || character == 0xFF ||

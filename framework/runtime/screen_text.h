@@ -4,9 +4,10 @@
 #pragma once
 #include <string>
 
-namespace rt {
+#include "render.h"
+#include "screen.h"
 
-class Screen;
+namespace rt {
 
 // 25 lines of `width` characters, each line ended by a line break, in UTF-8: code
 // page 437 as its glyphs; in mode 1 each cell read back from the pixels
@@ -21,7 +22,12 @@ std::string ScreenPixels(const Screen& screen);
 
 // The character a cell shows, as the snapshot's text gives it: its code page 437 byte
 // (in mode 1 read back from the pixels), or -1 for a mode 1 cell that shows no glyph.
-int CellCharacter(const Screen& screen, int row, int col);
+// Always inlined (a build for size would call it): a text-mode cell is read where it is
+// asked for, with no call. In the browser player a call that may throw, from a caller
+// with anything to clean up, goes out through a JS wrapper, once for each cell.
+[[gnu::always_inline]] inline int CellCharacter(const Screen& screen, int row, int col) {
+  return screen.mode() == 0 ? screen.cell(row, col).ch : ReadGraphicsCell(screen, row, col);
+}
 
 // What a row says, in UTF-8: the characters of the snapshot's text line with the
 // shading, box-drawing and block characters (code page 437 176-223) and the cells that
