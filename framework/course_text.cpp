@@ -41,16 +41,22 @@ class Pass {
  public:
   Pass() = default;
   Pass(const std::filesystem::path& file, uintmax_t size, const char* name) : file_(&file), size_(size), name_(name) {}
-  // `steps` lines or records further on: the watcher is told every 65,536.
-  void Step(std::istream& in, size_t steps = 1) {
+  // `steps` lines or records further on: the watcher is told every 65,536. Inlined, so
+  // that a step is no call (in the browser player each would go out through a JS
+  // wrapper, as a call that may throw).
+  [[gnu::always_inline]] void Step(std::istream& in, size_t steps = 1) {
     const size_t before = steps_;
     steps_ += steps;
-    if (!file_ || before >> 16 == steps_ >> 16 || !Watcher()) return;
+    if (file_ && before >> 16 != steps_ >> 16) Tell(in);
+  }
+
+ private:
+  void Tell(std::istream& in) const {
+    if (!Watcher()) return;
     const auto at = in.tellg();
     Watcher()({*file_, name_, at < 0 ? 0 : static_cast<uintmax_t>(at), size_});
   }
 
- private:
   const std::filesystem::path* file_ = nullptr;
   uintmax_t size_ = 0;
   const char* name_ = "";
@@ -187,7 +193,7 @@ void ForEachSourceRecord(std::istream& in, const SourceShape& shape, const std::
     }
     bytes->append(width - bytes->size(), ' ');
     for (size_t at = 0; visiting && at < width; at += rt::kRecordLength)
-      if (!visit(std::string_view(*bytes).substr(at, rt::kRecordLength))) return;
+      if (!visit(std::string_view(bytes->data() + at, rt::kRecordLength))) return;
   }
   faults.ThrowAny();
 }
