@@ -535,7 +535,7 @@ void ReadPages(std::vector<ScriptPart>& parts, Course& course, const std::string
 
 Course LoadCourse(const fs::path& path, const std::function<bool(const std::string&)>& known_programs) {
   Course course;
-  const std::string script = ReadScript(course, path);
+  std::string script = ReadScript(course, path);
   const std::string file = course.script.string();
   std::vector<ScriptPart> parts = ParseScript(script, file);
   const toml::table& root = parts[0].root;  // [course] and [state]: no part after the first holds them
@@ -546,7 +546,7 @@ Course LoadCourse(const fs::path& path, const std::function<bool(const std::stri
   ReadStateSection(root, course, file);
   ReadPages(parts, course, file, known_programs);
   if (course.records.empty()) course_at.Fail("[course] text: the course needs a course text file");
-  course.identity = LazyCourseIdentity(course.title, script, course.records);
+  course.identity = LazyCourseIdentity(course.title, std::move(script), course.records);  // the tables hold no view of it
   FreeScriptParts(std::move(parts));
   return course;
 }

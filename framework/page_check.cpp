@@ -57,6 +57,10 @@ std::string PageCheck::Record(float n) const {
   return HasRecord(n) ? std::string((*setup_.records)[static_cast<size_t>(n) - 1]) : kBlankRecord;
 }
 
+char PageCheck::FirstCharacter(float n) const {
+  return HasRecord(n) ? (*setup_.records)[static_cast<size_t>(n) - 1][0] : kBlankRecord[0];
+}
+
 bool PageCheck::NeedRecords(float first, float last, const std::string& field, const std::string& use) {
   if (last < first) return true;
   if (first < 1) {

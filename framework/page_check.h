@@ -111,7 +111,7 @@ class PageCheck {
   int RecordCount() const;
   bool HasRecord(float n) const;
   std::string Record(float n) const;  // 40 blanks outside the course text
-  char FirstCharacter(float n) const { return Record(n)[0]; }
+  char FirstCharacter(float n) const;  // a blank outside the course text
   // Every record from `first` to `last` lies in the course text; else one error at the
   // field whose value reaches outside it, naming `use`. False when one lies outside.
   bool NeedRecords(float first, float last, const std::string& field, const std::string& use);
